@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace zalk {
+
+// The program's title: the worksheet caption, the results caption and each report's title.
+inline constexpr std::string_view ProgramTitle =
+    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK";
+
+// The worksheet data file, a bare name joined to the program's folder.
+inline constexpr std::string_view DataFileName = "zalk.txt";
+
+inline constexpr int InputFieldCount = 8;
+
+// Captions of the eight input labels; the checks quote them and the report names inputs by them.
+inline constexpr std::array<std::string_view, InputFieldCount> InputLabels = {
+    "Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale:",
+    "Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  :",
+    "Sample size of the normative sample:",
+    "Individual's test score:",
+    "Input 5",
+    "Input 6 :",
+    "Input 7 :",
+    "Input 8 :",
+};
+
+inline constexpr std::string_view NotesCaption = "User's Notes:";
+
+// The paper the program accompanies, as it opens the description.
+inline constexpr std::string_view PaperCitation =
+    "Surname, A., Surname, B., Surname, C., & Surname, D.  "
+    "\"Title of the paper that this program accompanies\".";
+
+inline constexpr std::string_view DescriptionBody =
+    "The program: 1) Converts raw proxy-ratings on the ZALK Retrospective, Prospective, and Total "
+    "scales, to T scores; 2) Provides accompanying 95% confidence limits on the T scores; "
+    "3) Computes the RELIABILITY of the difference between the Retrospective and Prospective "
+    "scales; and 4) Computes the ABNORMALITY of the difference between the Retrospective and "
+    "Prospective scales. The results can be printed or saved to a file.";
+
+// The worksheet's description: one paragraph, the citation first.
+std::string_view Description();
+
+} // namespace zalk

@@ -1,0 +1,136 @@
+#include "recording_dialogs.h"
+#include "results_report.h"
+
+#include <gtest/gtest.h>
+
+using namespace zalk;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines Report20And30 = {
+    "",
+    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK",
+    "",
+    " INPUTS:",
+    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20",
+    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30",
+    "",
+    "",
+    " OUTPUTS:",
+    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD proxy-rated memory",
+    "",
+    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)",
+    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)",
+    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)",
+    "",
+    " RELIABILITY of difference between Retrospective and Prospective Scales:",
+    " probability (two-tailed) = 0.01780",
+    " probability (one-tailed) = 0.00890",
+    "",
+    " ABNORMALITY of difference between Retrospective and Prospective Scales:",
+    " Percentage of population expected to exceed the ABSOLUTE difference observed for the",
+    " individual = 5.7251%",
+    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the",
+    " individual = 2.8625%",
+};
+
+Lines programReport(const std::string &r, const std::string &p, double rv, double pv,
+                    const Lines &notes = {}, bool haveLines = false, const std::string &sep = ".") {
+    return BuildResultsReport(ProgramReportWorksheet(notes, r, p), ComputeScaleScores(rv, pv),
+                              haveLines, sep);
+}
+
+TEST(ResultsReport, FirstReportOf20And30LineForLine) {
+    EXPECT_EQ(programReport("20", "30", 20, 30), Report20And30);
+}
+
+TEST(ResultsReport, LaterReportStartsWithSeparator) {
+    const Lines lines = programReport("20", "30", 20, 30, {}, true);
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], std::string(36, '-'));
+    EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), Report20And30);
+}
+
+TEST(ResultsReport, NotesLinesAlignUnderTheFirst) {
+    const Lines lines = programReport("20", "30", 20, 30, {"a", "b", "c"});
+    const Lines expected = {" User's Notes: a", std::string(15, ' ') + "b",
+                            std::string(15, ' ') + "c", " ", " INPUTS:"};
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.begin() + 8), expected);
+}
+
+TEST(ResultsReport, InputsAreReportedAsTyped) {
+    const Lines lines = programReport("020", " 25", 20, 25);
+    EXPECT_EQ(lines[4], " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 020");
+    EXPECT_EQ(lines[5], " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  =  25");
+}
+
+TEST(ResultsReport, SingleDigitLimitsArePadded) {
+    EXPECT_EQ(programReport("40.99", "40.99", 40.99, 40.99)[13],
+              " T score for Total Scale (+ 95% limits)        =  11 ( 9 to 19)");
+}
+
+TEST(ResultsReport, EqualScoresGiveCertainties) {
+    RecordingDialogs dialogs;
+    const Lines lines = programReport("40", "40", 40, 40);
+    EXPECT_EQ(lines[16], " probability (two-tailed) = 1.00000");
+    EXPECT_EQ(lines[17], " probability (one-tailed) = 0.50000");
+    EXPECT_TRUE(dialogs.messages.empty());
+    ScaleScores equal;
+    equal.AbnormalAbsolute = 1;
+    equal.AbnormalDirectional = 0.5;
+    const Lines certain = BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".");
+    EXPECT_EQ(certain[21], " individual = 100.0000%");
+    EXPECT_EQ(certain[23], " individual = 50.0000%");
+}
+
+TEST(ResultsReport, NumbersFollowTheGivenDecimalSeparator) {
+    const Lines lines = programReport("20", "30", 20, 30, {}, false, ",");
+    EXPECT_EQ(lines[16], " probability (two-tailed) = 0,01780");
+    EXPECT_EQ(lines[21], " individual = 5,7251%");
+    EXPECT_EQ(lines[11], " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)");
+}
+
+TEST(FormatInputLine, LabelKinds) {
+    EXPECT_EQ(FormatInputLine("  Score :  ", "5"), " Score = 5");
+    EXPECT_EQ(FormatInputLine("a:b:", "5"), " a:b= 5");
+    EXPECT_EQ(FormatInputLine(" \t ", "5"), " Unnamed input = 5");
+    EXPECT_EQ(FormatInputLine("Input 5", "12"), " Input 5 = 12");
+}
+
+TEST(ResultsReport, ItemGridAndMatrixBlocks) {
+    RecordingDialogs dialogs;
+    ReportWorksheet worksheet = ProgramReportWorksheet({}, "2", "3");
+    worksheet.useItemGrid = true;
+    worksheet.gridColumnCount = 2;
+    worksheet.gridRowCount = 3;
+    worksheet.gridTitle = "Column names";
+    worksheet.gridCells = {{"1", "2.5"}, {"", "-3"}, {"x", "1.2.3"}};
+    worksheet.useMatrix = true;
+    worksheet.matrixOrder = 2;
+    worksheet.matrix[1][1] = 1;
+    worksheet.matrix[2][1] = 0.25;
+    worksheet.matrix[2][2] = 1;
+    const Lines lines = BuildResultsReport(worksheet, ComputeScaleScores(20, 30), false, ".");
+    const Lines expected = {
+        "",
+        "         Column names",
+        " Item    1       2    ",
+        "         _______________",
+        "  0:   1.000   2.500",
+        "  1:   0.000  -3.000",
+        "  2:   0.000   1.200",
+        "",
+        " Correlation matrix:",
+        " 1:  1.000 ",
+        " 2:  0.250  1.000 ",
+        "",
+        " OUTPUTS:",
+    };
+    EXPECT_EQ(Lines(lines.begin() + 6, lines.begin() + 19), expected);
+    // "x" and "1.2.3" are not numbers: each conversion warns.
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Warning).size(), 2u);
+}
+
+} // namespace

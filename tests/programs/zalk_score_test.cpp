@@ -1,0 +1,109 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Program = std::string("LC_ALL=C ") + ZALK_SCORE_PATH;
+
+const std::string Report20And30 =
+    "\n"
+    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK\n"
+    "\n"
+    " INPUTS:\n"
+    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20\n"
+    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30\n"
+    "\n"
+    "\n"
+    " OUTPUTS:\n"
+    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD "
+    "proxy-rated memory\n"
+    "\n"
+    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)\n"
+    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)\n"
+    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)\n"
+    "\n"
+    " RELIABILITY of difference between Retrospective and Prospective Scales:\n"
+    " probability (two-tailed) = 0.01780\n"
+    " probability (one-tailed) = 0.00890\n"
+    "\n"
+    " ABNORMALITY of difference between Retrospective and Prospective Scales:\n"
+    " Percentage of population expected to exceed the ABSOLUTE difference observed for the\n"
+    " individual = 5.7251%\n"
+    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the\n"
+    " individual = 2.8625%\n";
+
+TEST(ZalkScore, PrintsTheReport) {
+    const ProcessResult r = runCommand(Program + " 20 30");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Report20And30);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(ZalkScore, RejectedEntryWritesTheMessageAndNothingElse) {
+    const ProcessResult r = runCommand(Program + " 41 30");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "INPUT ERROR\n(  Individual's sum of raw scores for proxy-ratings on the "
+                     "RETROSPECTIVE scale:  41.000  )\nThe minimum and maximum scores on either "
+                     "scale are 8 and 40 respectively \n");
+}
+
+TEST(ZalkScore, SecondFieldIsCheckedAfterTheFirst) {
+    const ProcessResult r = runCommand(Program + " 20 1.2.3");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "INPUT ERROR\n(  Individual's sum of raw scores for proxy-ratings on the "
+                     "PROSPECTIVE scale  :  1.2.3  )\n\nEnter numeric data only.\n");
+    const ProcessResult both = runCommand(Program + " '' x");
+    EXPECT_EQ(both.err, "INPUT ERROR\n\n(  Individual's sum of raw scores for proxy-ratings on "
+                        "the RETROSPECTIVE scale:  )\n\nData has not been entered in this field.\n");
+}
+
+TEST(ZalkScore, EqualScoresShowNoWarning) {
+    const ProcessResult r = runCommand(Program + " 40 40");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(" probability (two-tailed) = 1.00000\n probability (one-tailed) = 0.50000\n"),
+              std::string::npos);
+}
+
+TEST(ZalkScore, DoubleDashAllowsANegativeEntry) {
+    const ProcessResult r = runCommand(Program + " -- -5 20");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("-5.000"), std::string::npos);
+}
+
+TEST(ZalkScore, NotesAreLinesOfTheReport) {
+    const ProcessResult r = runCommand(Program + " --notes 'first line' --notes second 20 30");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find(" INPUTS:")),
+              "\nZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK\n\n"
+              " User's Notes: first line\n               second\n \n");
+}
+
+TEST(ZalkScore, NumbersFollowTheLocaleDecimalSeparator) {
+    const ProcessResult r = runCommand(std::string("LC_ALL=de_DE.UTF-8 ") + ZALK_SCORE_PATH + " 20 30");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(" probability (two-tailed) = 0,01780\n"), std::string::npos);
+    EXPECT_NE(r.out.find(" individual = 5,7251%\n"), std::string::npos);
+}
+
+TEST(ZalkScore, UsageErrors) {
+    for (const char *args : {"", " 20", " 20 30 40", " --bogus 20 30", " -5 20"}) {
+        const ProcessResult r = runCommand(Program + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err.find("Usage: zalk-score"), std::string::npos) << args;
+    }
+}
+
+TEST(ZalkScore, HelpAndVersion) {
+    const ProcessResult help = runCommand(Program + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("RETROSPECTIVE"), std::string::npos);
+    const ProcessResult version = runCommand(Program + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zalk-score 1.0.0\n");
+}
+
+} // namespace

@@ -25,6 +25,8 @@ void StderrDialogs::warning(const std::string &text) { writeToStderr(text); }
 
 void StderrDialogs::information(const std::string &text) { writeToStderr(text); }
 
+void StderrDialogs::error(const std::string &text) { writeToStderr(text); }
+
 bool StderrDialogs::confirm(const std::string &text) {
     writeToStderr(text);
     return false;

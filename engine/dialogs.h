@@ -15,6 +15,8 @@ public:
     // Yes and No; only Yes (true) proceeds.
     virtual bool confirm(const std::string &text) = 0;
     virtual void beep() = 0;
+    // A file or printer failure reported by the general error handler.
+    virtual void error(const std::string &text) = 0;
 };
 
 // The installed Dialogs; until one is installed, messages go to standard error.
@@ -29,6 +31,7 @@ public:
     void information(const std::string &text) override;
     bool confirm(const std::string &text) override;
     void beep() override {}
+    void error(const std::string &text) override;
 };
 
 } // namespace zalk

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and scores an example case with zalk-score.
+# Sets everything up, builds, and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-exec ./build/programs/zalk-score/zalk-score 20 30
+exec ./build/programs/ziredevev/ziredevev

@@ -11,7 +11,7 @@ namespace zalk {
 // Keeps every message with its kind and answers questions from a script (default No).
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Warning, Information, Confirm, Beep };
+    enum class Kind { Warning, Information, Confirm, Beep, Error };
     struct Message {
         Kind kind;
         std::string text;
@@ -29,6 +29,7 @@ public:
     }
     bool confirm(const std::string &text) override;
     void beep() override { messages.push_back({Kind::Beep, {}}); }
+    void error(const std::string &text) override { messages.push_back({Kind::Error, text}); }
 
     // Texts of the messages of one kind, in order.
     std::vector<std::string> texts(Kind kind) const;

@@ -1,0 +1,31 @@
+#include "file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace zalk {
+
+namespace {
+class QtSaveFileDialog : public SaveFileDialog {
+public:
+    QString askSaveFileName(QWidget *parent, const QString &proposedPath,
+                            const QString &filter) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(filter);
+        dialog.selectFile(proposedPath);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+QtSaveFileDialog qtDialog;
+SaveFileDialog *installed = nullptr;
+} // namespace
+
+SaveFileDialog &CurrentSaveFileDialog() { return installed ? *installed : qtDialog; }
+
+void SetSaveFileDialog(SaveFileDialog *dialog) { installed = dialog; }
+
+} // namespace zalk

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zalk {
+
+// Asks where to save: a name, or an empty string when the user cancels.
+class SaveFileDialog {
+public:
+    virtual ~SaveFileDialog() = default;
+    // Proposes `proposedPath`, shows files matching `filter`, confirms replacing a file,
+    // adds no extension.
+    virtual QString askSaveFileName(QWidget *parent, const QString &proposedPath,
+                                    const QString &filter) = 0;
+};
+
+// The installed dialog (a QFileDialog until a test installs its own).
+SaveFileDialog &CurrentSaveFileDialog();
+// Installs a dialog (not owned); nullptr restores the QFileDialog.
+void SetSaveFileDialog(SaveFileDialog *dialog);
+
+} // namespace zalk

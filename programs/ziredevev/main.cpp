@@ -1,0 +1,24 @@
+// The desktop program: the worksheet first (it reads the data file as it is created), then
+// the hidden results window, then the message loop. Nothing is saved at exit.
+#include "qt_dialogs.h"
+#include "template_form.h"
+#include "template_results.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    zalk::QtDialogs dialogs;
+    zalk::SetDialogs(&dialogs);
+
+    zalk::TfrmTemplate frmTemplate;
+    zalk::TfrmTemplateResults frmTemplateResults;
+    frmTemplate.setResultsWindow(&frmTemplateResults);
+    frmTemplateResults.setWorksheet(&frmTemplate);
+    QObject::connect(&frmTemplate, &zalk::TfrmTemplate::exitRequested, &app, &QApplication::quit);
+    QObject::connect(&frmTemplateResults, &zalk::TfrmTemplateResults::exitRequested, &app,
+                     &QApplication::quit);
+
+    frmTemplate.show();
+    return QApplication::exec();
+}

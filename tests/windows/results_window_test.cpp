@@ -1,0 +1,119 @@
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zalk;
+using Kind = RecordingDialogs::Kind;
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isBuiltAsDesigned();
+    void saveOutputWritesTheTextWithCrLf();
+    void saveOfAnEmptyReportGivesAnEmptyFile();
+    void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheProgramRunning();
+    void exitAsks();
+
+private:
+    static void computeOnce(ProgramWindows &w) {
+        w.type(1, "20");
+        w.type(2, "30");
+        w.worksheetButton("cmdCompute")->click();
+    }
+};
+
+void ResultsWindowTest::isBuiltAsDesigned() {
+    ProgramWindows w;
+    TfrmTemplateResults &results = *w.results;
+    QCOMPARE(results.centralWidget()->size(), QSize(792, 554));
+    QVERIFY(!(results.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(results.windowFlags() & Qt::WindowSystemMenuHint));
+    QCOMPARE(w.memoResults()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(!w.memoResults()->isReadOnly());
+    QVERIFY(QFontInfo(w.memoResults()->font()).fixedPitch());
+    QCOMPARE(w.memoResults()->font().pointSize(), 9);
+    const QPalette palette = w.memoResults()->palette();
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+             palette.color(QPalette::Active, QPalette::Highlight));
+    QStringList menu;
+    for (QAction *action : results.menuBar()->actions()) {
+        menu << action->text();
+        for (QAction *item : action->menu()->actions())
+            menu << item->objectName() + "=" + item->text();
+    }
+    QCOMPARE(menu, (QStringList{"Printer options...", "mnuPrint=Print All",
+                                "mnuPrintSelection=Print Selection"}));
+}
+
+void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeOnce(w);
+    w.memoResults()->appendPlainText("typed by the user");
+    const QString path = w.folder.filePath("report");
+    dialog.answers = {path, path};
+    w.resultsButton("cmdSaveOutput")->click();
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(dialog.proposed, (QStringList{"results.txt", path}));
+    QCOMPARE(dialog.filters, (QStringList{"*.txt", "*.txt"}));
+    QVERIFY(QFile::exists(path)); // no extension added
+    const QByteArray bytes = FileBytes(path);
+    QVERIFY(bytes.startsWith("\r\nZIREDEVEV.EXE: Scoring"));
+    QVERIFY(bytes.endsWith(" individual = 2.8625%\r\ntyped by the user"));
+    QCOMPARE(bytes.count("\r\n"), 24);
+    QCOMPARE(bytes.count('\n'), 24);
+    QVERIFY(w.dialogs.messages.empty());
+}
+
+void ResultsWindowTest::saveOfAnEmptyReportGivesAnEmptyFile() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    const QString path = w.folder.filePath("empty.txt");
+    WriteBytes(path, "old content");
+    dialog.answers = {path};
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(FileBytes(path), QByteArray());
+}
+
+void ResultsWindowTest::cancelledSaveWritesNothing() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeOnce(w);
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(dialog.proposed.size(), 1);
+    QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files), QStringList{"zalk.txt"});
+}
+
+void ResultsWindowTest::failedSaveKeepsTheProgramRunning() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeOnce(w);
+    dialog.answers = {w.folder.filePath("no such folder/results.txt")};
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY(w.dialogs.texts(Kind::Error)[0].find("no such folder") != std::string::npos);
+    QVERIFY(w.results->isVisible());
+    QCOMPARE(w.reportLines().size(), 24);
+}
+
+void ResultsWindowTest::exitAsks() {
+    ProgramWindows w;
+    computeOnce(w);
+    w.dialogs.answers = {false, true};
+    w.resultsButton("cmdExit")->click();
+    QCOMPARE(w.exits->count(), 0);
+    QVERIFY(w.results->isVisible());
+    w.resultsButton("cmdExit")->click();
+    QCOMPARE(w.exits->count(), 1);
+    QCOMPARE(w.dialogs.texts(Kind::Confirm),
+             (std::vector<std::string>{"Exit from program?", "Exit from program?"}));
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"

@@ -1,0 +1,61 @@
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace zalk {
+
+ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString &dataFilePath) {
+    const QString path = dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
+    worksheet = std::make_unique<TfrmTemplate>(WorksheetOptions{settings, path});
+    results = std::make_unique<TfrmTemplateResults>();
+    worksheet->setResultsWindow(results.get());
+    results->setWorksheet(worksheet.get());
+    exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
+    QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),
+                     &TfrmTemplate::exitRequested);
+    worksheet->show();
+    worksheet->activateWindow();
+    if (!QTest::qWaitForWindowActive(worksheet.get()))
+        qWarning("The worksheet did not become the active window; focus checks may fail.");
+}
+
+QLineEdit *ProgramWindows::field(int k) const {
+    const QString name = QStringLiteral("%1%2").arg(k == 8 ? "txtinput" : "txtInput").arg(k);
+    return worksheet->findChild<QLineEdit *>(name);
+}
+
+QPushButton *ProgramWindows::worksheetButton(const char *name) const {
+    return worksheet->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QPushButton *ProgramWindows::resultsButton(const char *name) const {
+    return results->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QPlainTextEdit *ProgramWindows::memoResults() const {
+    return results->findChild<QPlainTextEdit *>(QStringLiteral("memoResults"));
+}
+
+QStringList ProgramWindows::reportLines() const {
+    const QString text = memoResults()->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void ProgramWindows::type(int k, const QString &text) const { QTest::keyClicks(field(k), text); }
+
+QByteArray FileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+} // namespace zalk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "file_dialogs.h"
+#include "recording_dialogs.h"
+#include "template_form.h"
+#include "template_results.h"
+
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zalk {
+
+// Answers the save dialog from a list of names and keeps what it was offered.
+class ScriptedSaveDialog : public SaveFileDialog {
+public:
+    ScriptedSaveDialog() { SetSaveFileDialog(this); }
+    ~ScriptedSaveDialog() override { SetSaveFileDialog(nullptr); }
+    QString askSaveFileName(QWidget *, const QString &proposedPath, const QString &filter) override {
+        proposed << proposedPath;
+        filters << filter;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QStringList proposed;
+    QStringList filters;
+};
+
+// Both windows wired as the program wires them, the data file in a temporary folder.
+struct ProgramWindows {
+    explicit ProgramWindows(const WorksheetSettings &settings = ProgramWorksheetSettings,
+                            const QString &dataFilePath = {});
+
+    QString dataFilePath() const { return worksheet->dataFilePath(); }
+    QLineEdit *field(int k) const;
+    QPushButton *worksheetButton(const char *name) const;
+    QPushButton *resultsButton(const char *name) const;
+    QPlainTextEdit *memoResults() const;
+    QStringList reportLines() const;
+    // Types into a field key by key, as the user does.
+    void type(int k, const QString &text) const;
+
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    std::unique_ptr<TfrmTemplate> worksheet;
+    std::unique_ptr<TfrmTemplateResults> results;
+    std::unique_ptr<QSignalSpy> exits;
+};
+
+QByteArray FileBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace zalk

@@ -1,0 +1,360 @@
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace zalk;
+using Kind = RecordingDialogs::Kind;
+
+namespace {
+
+const QString RetrospectiveLabel =
+    QStringLiteral("Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale:");
+const QString ProspectiveLabel =
+    QStringLiteral("Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  :");
+const QString Title =
+    QStringLiteral("ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK");
+
+const QStringList Report20And30 = {
+    "",
+    Title,
+    "",
+    " INPUTS:",
+    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20",
+    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30",
+    "",
+    "",
+    " OUTPUTS:",
+    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD proxy-rated memory",
+    "",
+    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)",
+    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)",
+    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)",
+    "",
+    " RELIABILITY of difference between Retrospective and Prospective Scales:",
+    " probability (two-tailed) = 0.01780",
+    " probability (one-tailed) = 0.00890",
+    "",
+    " ABNORMALITY of difference between Retrospective and Prospective Scales:",
+    " Percentage of population expected to exceed the ABSOLUTE difference observed for the",
+    " individual = 5.7251%",
+    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the",
+    " individual = 2.8625%",
+};
+
+std::string message(const QString &text) { return text.toStdString(); }
+
+} // namespace
+
+class WorksheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheProgramsControlsOnly();
+    void inputRowVisibilityFollowsInputCount_data();
+    void inputRowVisibilityFollowsInputCount();
+    void descriptionScrollsAbove550Characters();
+    void computeShowsTheReportAndWritesTheDataFile();
+    void rejectedEntryStopsCompute_data();
+    void rejectedEntryStopsCompute();
+    void keyFilterRefusesNonNumericCharacters();
+    void lengthCheckCutsToSixCharacters();
+    void clearDataEmptiesTheWorksheetAndDeletesTheFile();
+    void secondComputeAppendsBelowASeparator();
+    void exitAsksAndCloseBoxDoesNot();
+    void notesFieldGrowsWhileInUse();
+    void notesAreReportedLineByLine();
+    void dataFileFoundAtStartIsOnlyOpened();
+    void unreadableDataFileIsReportedAndRowsStillShown();
+    void failedDataFileWriteStopsCompute();
+};
+
+void WorksheetTest::startsWithTheProgramsControlsOnly() {
+    ProgramWindows w;
+    TfrmTemplate &sheet = *w.worksheet;
+    QCOMPARE(sheet.windowTitle(), Title);
+    QCOMPARE(sheet.size(), QSize(792, 573));
+    QVERIFY(sheet.isVisible());
+    QVERIFY(!w.results->isVisible());
+    QCOMPARE(sheet.findChild<QLabel *>("Label1")->text(), RetrospectiveLabel);
+    QCOMPARE(sheet.findChild<QLabel *>("Label2")->text(), ProspectiveLabel);
+    for (int k = 1; k <= 8; ++k)
+        QCOMPARE(w.field(k)->isVisible(), k <= 2);
+    for (const char *hidden : {"grdData", "cmdHelp", "cmdReturn", "pnlHelp", "lblGridColumnsTitle",
+                               "lblItems", "lblCol1", "lblCol6", "Label3", "Label8"})
+        QVERIFY2(!sheet.findChild<QWidget *>(hidden)->isVisible(), hidden);
+    for (const char *shown : {"DescripFld", "memoComments", "cmdCompute", "btnclearData", "ExitBtn"})
+        QVERIFY2(sheet.findChild<QWidget *>(shown)->isVisible(), shown);
+    QCOMPARE(w.field(1)->geometry(), QRect(656, 24, 56, 24));
+    QCOMPARE(w.worksheetButton("btnclearData")->text(), QStringLiteral("Clear Data "));
+    QCOMPARE(sheet.focusWidget(), w.field(1));
+    QVERIFY(!sheet.previousDataFound());
+}
+
+void WorksheetTest::inputRowVisibilityFollowsInputCount_data() {
+    QTest::addColumn<int>("inputCount");
+    QTest::addColumn<QList<bool>>("visible");
+    QTest::newRow("none") << 0 << QList<bool>{false, false, false, false, false, false, false, false};
+    QTest::newRow("eight") << 8 << QList<bool>{true, true, true, true, true, true, true, true};
+    QTest::newRow("nine") << 9 << QList<bool>{true, true, true, true, true, true, true, false};
+}
+
+void WorksheetTest::inputRowVisibilityFollowsInputCount() {
+    QFETCH(int, inputCount);
+    QFETCH(QList<bool>, visible);
+    WorksheetSettings settings;
+    settings.InputCount = inputCount;
+    ProgramWindows w(settings);
+    for (int k = 1; k <= 8; ++k) {
+        QCOMPARE(w.field(k)->isVisible(), visible[k - 1]);
+        QCOMPARE(w.worksheet->findChild<QLabel *>(QStringLiteral("Label%1").arg(k))->isVisible(),
+                 visible[k - 1]);
+    }
+}
+
+void WorksheetTest::descriptionScrollsAbove550Characters() {
+    ProgramWindows w;
+    auto *description = w.worksheet->findChild<QPlainTextEdit *>("DescripFld");
+    QVERIFY(description->toPlainText().size() > 550);
+    QVERIFY(description->toPlainText().startsWith("This program accompanies the paper by "));
+    QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    description->setPlainText(QString(550, QLatin1Char('x')));
+    QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    description->setPlainText(QString(551, QLatin1Char('x')));
+    QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void WorksheetTest::computeShowsTheReportAndWritesTheDataFile() {
+    ProgramWindows w;
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    QVERIFY(w.results->isVisible());
+    QVERIFY(!w.worksheet->isVisible());
+    QCOMPARE(w.results->windowTitle(), "Results viewer: " + Title);
+    QCOMPARE(w.reportLines(), Report20And30);
+    QCOMPARE(FileBytes(w.dataFilePath()), QByteArray("20 30       "));
+    QVERIFY(w.dialogs.messages.empty());
+    QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdReturn"));
+}
+
+void WorksheetTest::rejectedEntryStopsCompute_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("failedField");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first empty") << "" << "30" << 1
+                                 << "INPUT ERROR\r\r(  " + RetrospectiveLabel +
+                                        "  )\r\rData has not been entered in this field.";
+    QTest::newRow("first out of range")
+        << "41" << "30" << 1
+        << "INPUT ERROR\r(  " + RetrospectiveLabel +
+               "  41.000  )\rThe minimum and maximum scores on either scale are 8 and 40 respectively ";
+    QTest::newRow("second malformed") << "20" << "1.2.3" << 2
+                                      << "INPUT ERROR\r(  " + ProspectiveLabel +
+                                             "  1.2.3  )\r\rEnter numeric data only.";
+    QTest::newRow("both invalid, first reported")
+        << "5-" << "--" << 1
+        << "INPUT ERROR\r(  " + RetrospectiveLabel + "  5-  )\r\rEnter numeric data only.";
+}
+
+void WorksheetTest::rejectedEntryStopsCompute() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, failedField);
+    QFETCH(QString, expected);
+    ProgramWindows w;
+    WriteBytes(w.dataFilePath(), "8 8       ");
+    w.type(1, first);
+    w.type(2, second);
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{message(expected)});
+    QCOMPARE(w.worksheet->focusWidget(), w.field(failedField));
+    QCOMPARE(w.field(failedField)->selectedText(), w.field(failedField)->text());
+    QCOMPARE(FileBytes(w.dataFilePath()), QByteArray("8 8       "));
+    QVERIFY(w.worksheet->isVisible());
+    QVERIFY(!w.results->isVisible());
+    QVERIFY(w.reportLines().isEmpty());
+}
+
+void WorksheetTest::keyFilterRefusesNonNumericCharacters() {
+    ProgramWindows w;
+    w.type(1, "-.5");
+    QCOMPARE(w.field(1)->text(), QStringLiteral("-.5"));
+    QVERIFY(w.dialogs.messages.empty());
+    for (const char *refused : {"a", " ", "+", "e", ","}) {
+        w.dialogs.messages.clear();
+        w.type(1, refused);
+        QCOMPARE(w.field(1)->text(), QStringLiteral("-.5"));
+        const std::vector<RecordingDialogs::Message> expected = {
+            {Kind::Beep, ""}, {Kind::Warning, "INPUT ERROR\r\rEnter numeric data only."}};
+        QVERIFY2(w.dialogs.messages == expected, refused);
+    }
+    w.dialogs.messages.clear();
+    QTest::keyClick(w.field(1), Qt::Key_Backspace);
+    QTest::keyClick(w.field(1), Qt::Key_Left);
+    QCOMPARE(w.field(1)->text(), QStringLiteral("-."));
+    QVERIFY(w.dialogs.messages.empty());
+}
+
+void WorksheetTest::lengthCheckCutsToSixCharacters() {
+    ProgramWindows w;
+    w.type(1, "123456");
+    QVERIFY(w.dialogs.messages.empty());
+    w.field(1)->setCursorPosition(2);
+    w.type(1, "9");
+    QCOMPARE(w.field(1)->text(), QStringLiteral("129345"));
+    QCOMPARE(w.field(1)->selectedText(), QStringLiteral("129345"));
+    const std::vector<RecordingDialogs::Message> expected = {
+        {Kind::Beep, ""}, {Kind::Warning, "Maximum length of input is 6 characters."}};
+    QVERIFY(w.dialogs.messages == expected);
+
+    // Text that arrives without a key (pasted) is cut only at the next key release.
+    w.dialogs.messages.clear();
+    w.field(2)->setText(QStringLiteral("12345678"));
+    QVERIFY(w.dialogs.messages.empty());
+    QTest::keyClick(w.field(2), Qt::Key_Shift);
+    QCOMPARE(w.field(2)->text(), QStringLiteral("123456"));
+    QVERIFY(w.dialogs.messages == expected);
+}
+
+void WorksheetTest::clearDataEmptiesTheWorksheetAndDeletesTheFile() {
+    ProgramWindows w;
+    WriteBytes(w.dataFilePath(), "20 30       ");
+    w.type(1, "20");
+    w.type(2, "30");
+    QTest::keyClicks(w.worksheet->findChild<QPlainTextEdit *>("memoComments"), "note");
+    w.worksheet->findChild<QPushButton *>("ExitBtn")->setFocus();
+    w.worksheetButton("btnclearData")->click();
+    QCOMPARE(w.field(1)->text(), QString());
+    QCOMPARE(w.field(2)->text(), QString());
+    QCOMPARE(w.worksheet->findChild<QPlainTextEdit *>("memoComments")->toPlainText(), QString());
+    QVERIFY(!QFile::exists(w.dataFilePath()));
+    QCOMPARE(w.worksheet->focusWidget(), w.field(1));
+    w.worksheetButton("btnclearData")->click(); // no file to delete: no message either
+    QVERIFY(w.dialogs.messages.empty());
+}
+
+void WorksheetTest::secondComputeAppendsBelowASeparator() {
+    ProgramWindows w;
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    w.resultsButton("cmdReturn")->click();
+    QVERIFY(w.worksheet->isVisible());
+    QVERIFY(!w.results->isVisible());
+    QCOMPARE(w.field(1)->text(), QStringLiteral("20"));
+    w.worksheetButton("cmdCompute")->click();
+    const QStringList lines = w.reportLines();
+    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.mid(0, 24), Report20And30);
+    QCOMPARE(lines[24], QString(36, QLatin1Char('-')));
+    QCOMPARE(lines.mid(25), Report20And30);
+
+    w.resultsButton("cmdClearResults")->click();
+    QCOMPARE(w.memoResults()->toPlainText(), QString());
+    w.resultsButton("cmdReturn")->click();
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.reportLines(), Report20And30);
+}
+
+void WorksheetTest::exitAsksAndCloseBoxDoesNot() {
+    ProgramWindows w;
+    w.type(1, "25");
+    w.dialogs.answers = {false};
+    w.worksheetButton("ExitBtn")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Confirm), std::vector<std::string>{"Exit from program?"});
+    QCOMPARE(w.exits->count(), 0);
+    QVERIFY(w.worksheet->isVisible());
+    QCOMPARE(w.field(1)->text(), QStringLiteral("25"));
+    w.dialogs.answers = {true};
+    w.worksheetButton("ExitBtn")->click();
+    QCOMPARE(w.exits->count(), 1);
+
+    ProgramWindows closing;
+    closing.worksheet->close();
+    QCOMPARE(closing.exits->count(), 1);
+    QVERIFY(closing.dialogs.messages.empty());
+    QVERIFY(!QFile::exists(closing.dataFilePath()));
+}
+
+void WorksheetTest::notesFieldGrowsWhileInUse() {
+    ProgramWindows w;
+    auto *notes = w.worksheet->findChild<QPlainTextEdit *>("memoComments");
+    w.worksheet->activateWindow();
+    notes->setFocus();
+    QTest::keyClicks(notes, "short");
+    QCOMPARE(notes->height(), 25);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QCOMPARE(notes->height(), 70);
+    w.field(1)->setFocus();
+    QCOMPARE(notes->height(), 25);
+    notes->setFocus();
+    QCOMPARE(notes->height(), 25); // one line followed only by a line break
+    QTest::keyClicks(notes, "second");
+    w.field(1)->setFocus();
+    notes->setFocus();
+    QCOMPARE(notes->height(), 70);
+
+    notes->setPlainText(QString(300, QLatin1Char('n')));
+    QCOMPARE(notes->toPlainText().size(), 250);
+}
+
+void WorksheetTest::notesAreReportedLineByLine() {
+    ProgramWindows w;
+    w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText("a\nb\nc");
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    const QStringList expected = {" User's Notes: a", QString(15, ' ') + "b", QString(15, ' ') + "c",
+                                  " ", " INPUTS:"};
+    QCOMPARE(w.reportLines().mid(3, 5), expected);
+}
+
+void WorksheetTest::dataFileFoundAtStartIsOnlyOpened() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    WriteBytes(path, "25 30       ");
+    ProgramWindows w(ProgramWorksheetSettings, path);
+    QVERIFY(w.worksheet->previousDataFound());
+    QCOMPARE(w.field(1)->text(), QString());
+    QCOMPARE(w.field(2)->text(), QString());
+    QVERIFY(w.dialogs.messages.empty());
+}
+
+void WorksheetTest::unreadableDataFileIsReportedAndRowsStillShown() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    QDir().mkdir(path); // a folder where the file should be cannot be read
+    ProgramWindows w(ProgramWorksheetSettings, path);
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY(w.dialogs.texts(Kind::Error)[0].find("zalk.txt") != std::string::npos);
+    QVERIFY(!w.worksheet->previousDataFound());
+    QVERIFY(w.field(1)->isVisible());
+    QVERIFY(w.field(2)->isVisible());
+    QVERIFY(!w.field(3)->isVisible());
+}
+
+void WorksheetTest::failedDataFileWriteStopsCompute() {
+    QTemporaryDir folder;
+    ProgramWindows w(ProgramWorksheetSettings, folder.filePath("missing/zalk.txt"));
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY(w.dialogs.texts(Kind::Error)[0].find("missing") != std::string::npos);
+    QVERIFY(w.worksheet->isVisible());
+    QVERIFY(!w.results->isVisible());
+    QVERIFY(w.reportLines().isEmpty());
+}
+
+QTEST_MAIN(WorksheetTest)
+#include "worksheet_test.moc"

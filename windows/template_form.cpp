@@ -1,0 +1,267 @@
+#include "template_form.h"
+
+#include "dialogs.h"
+#include "entry_checks.h"
+#include "error_handler.h"
+#include "memo_lines.h"
+#include "program_config.h"
+#include "program_folder.h"
+#include "results_report.h"
+#include "window_placement.h"
+#include "template_results.h"
+#include "worksheet_entries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace zalk {
+
+namespace {
+constexpr int NotesMaxLength = 250;
+constexpr int NotesShortHeight = 25;
+constexpr int NotesTallHeight = 70;
+constexpr int DescriptionScrollLength = 550;
+constexpr int GridTopWhenShown = 200;
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+TfrmTemplate::TfrmTemplate(const WorksheetOptions &options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      settings_(options.settings),
+      dataFilePath_(options.dataFilePath.isEmpty() ? ProgramDataFilePath() : options.dataFilePath) {
+    createControls();
+    connectHandlers();
+    FormCreate();
+    if (inputFields_[0]->isVisibleTo(this))
+        inputFields_[0]->setFocus(Qt::OtherFocusReason);
+    CenterOnScreen(this);
+}
+
+void TfrmTemplate::connectHandlers() {
+    connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
+    connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::limitNotesLength);
+    connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
+    connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+    connect(cmdHelp, &QPushButton::clicked, this, &TfrmTemplate::cmdHelpClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplate::cmdReturnClick);
+    for (QLineEdit *field : inputFields_)
+        field->installEventFilter(this);
+    memoComments->installEventFilter(this);
+    grdData->installEventFilter(this);
+}
+
+void TfrmTemplate::FormCreate() {
+    pnlHelp->hide();
+    cmdReturn->hide();
+    memoComments->clear();
+    for (auto &column : matrixValues_)
+        column.fill(0.0);
+    for (QLineEdit *field : inputFields_)
+        field->clear();
+    lblGridColumnsTitle->hide();
+    for (QLabel *heading : columnHeadings_)
+        heading->hide();
+    lblItems->hide();
+    setWindowTitle(fromStd(ProgramTitle));
+    DescripFld->setPlainText(fromStd(Description()));
+    for (int k = 0; k < InputFieldCount; ++k)
+        inputLabels_[k]->setText(fromStd(InputLabels[k]));
+    // The settings were taken from the options when the worksheet was built; they stay fixed.
+    lblGridColumnsTitle->setText(QStringLiteral("Column names"));
+    cmdHelp->setVisible(settings_.UseMatrix);
+    grdData->setVisible(settings_.UseItemGrid);
+    if (settings_.UseItemGrid)
+        grdData->move(grdData->x(), GridTopWhenShown);
+    LoadPreviousData();
+}
+
+void TfrmTemplate::applyInputRowVisibility() {
+    for (int k = 1; k <= InputFieldCount; ++k) {
+        const bool visible = IsInputRowVisible(k, settings_.InputCount);
+        inputLabels_[k - 1]->setVisible(visible);
+        inputFields_[k - 1]->setVisible(visible);
+    }
+}
+
+void TfrmTemplate::DescripFldChange() {
+    const bool scroll = DescripFld->toPlainText().size() > DescriptionScrollLength;
+    DescripFld->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmTemplate::FormShow() {
+    activateWindow();
+    const int remembered = settings_.RememberedInputCount;
+    if (remembered >= 1 && remembered <= 7) {
+        QLineEdit *next = inputFields_[remembered];
+        // A hidden field cannot take the focus; the focus then stays where it was.
+        if (next->isVisibleTo(this))
+            next->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfrmTemplate::memoCommentsEnter() {
+    if (ShownLines(memoComments).size() > 1)
+        memoComments->resize(memoComments->width(), NotesTallHeight);
+}
+
+void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), NotesShortHeight); }
+
+void TfrmTemplate::memoCommentsKeyUp(int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter || ShownLines(memoComments).size() > 1)
+        memoComments->resize(memoComments->width(), NotesTallHeight);
+}
+
+void TfrmTemplate::limitNotesLength() {
+    const QString text = memoComments->toPlainText();
+    if (text.size() <= NotesMaxLength)
+        return;
+    QTextCursor cursor = memoComments->textCursor();
+    const int position = std::min(cursor.position(), NotesMaxLength);
+    const QSignalBlocker blocker(memoComments);
+    memoComments->setPlainText(text.left(NotesMaxLength));
+    cursor = memoComments->textCursor();
+    cursor.setPosition(position);
+    memoComments->setTextCursor(cursor);
+}
+
+void TfrmTemplate::ExitBtnClick() {
+    if (CurrentDialogs().confirm("Exit from program?"))
+        emit exitRequested();
+}
+
+bool TfrmTemplate::filterInputKeyPress(QLineEdit *field, QKeyEvent *event) {
+    Q_UNUSED(field);
+    const QString text = event->text();
+    bool refused = false;
+    for (const QChar character : text) {
+        // Characters beyond ASCII are never part of a number; DEL stands for them in the filter.
+        const char key = character.unicode() < 0x80 ? static_cast<char>(character.unicode()) : '\x7f';
+        if (FilterNumericKey(key) == '\0')
+            refused = true;
+    }
+    return refused;
+}
+
+void TfrmTemplate::checkInputLengthOnKeyUp(QLineEdit *field) {
+    if (field->text().size() <= static_cast<qsizetype>(MaxInputLength))
+        return;
+    field->setText(QString::fromStdString(CheckInputLength(field->text().toStdString())));
+    field->selectAll();
+}
+
+bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && std::find(inputFields_.begin(), inputFields_.end(), field) != inputFields_.end()) {
+        if (event->type() == QEvent::KeyPress)
+            return filterInputKeyPress(field, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            checkInputLengthOnKeyUp(field);
+        if (event->type() == QEvent::FocusOut && field == inputFields_[0])
+            txtInput1Exit();
+    } else if (watched == memoComments) {
+        if (event->type() == QEvent::FocusIn)
+            memoCommentsEnter();
+        else if (event->type() == QEvent::FocusOut)
+            memoCommentsExit();
+        else if (event->type() == QEvent::KeyRelease)
+            memoCommentsKeyUp(static_cast<QKeyEvent *>(event)->key());
+    } else if (watched == grdData && event->type() == QEvent::FocusOut) {
+        grdDataExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmTemplate::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TfrmTemplate::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent *event) {
+    // The worksheet is the main window: closing it ends the program without a question.
+    event->accept();
+    emit exitRequested();
+}
+
+void TfrmTemplate::cmdComputeClick() {
+    FieldEntries entries;
+    for (int k = 0; k < InputFieldCount; ++k)
+        entries[k] = {inputLabels_[k]->text().toStdString(), inputFields_[k]->text().toStdString()};
+    const EntryCheck check = CheckWorksheetEntries(entries, settings_.InputCount);
+    if (!check.accepted()) {
+        QLineEdit *failed = inputFields_[check.failedField - 1];
+        failed->setFocus(Qt::OtherFocusReason);
+        failed->selectAll();
+        return;
+    }
+    if (settings_.UseMatrix && !runMatrixStep(static_cast<int>(check.values[7])))
+        return;
+    RunCommand([&] {
+        SaveCurrentData();
+        showResults(ComputeScaleScores(check.values[0], check.values[1]));
+    });
+}
+
+void TfrmTemplate::showResults(const ScaleScores &scores) {
+    ReportWorksheet report;
+    for (const QString &line : ShownLines(memoComments))
+        report.notes.push_back(line.toStdString());
+    report.notesCaption = lblComments->text().toStdString();
+    for (int k = 0; k < InputFieldCount; ++k)
+        report.fields[k] = {inputLabels_[k]->text().toStdString(),
+                            inputFields_[k]->text().toStdString(), inputFields_[k]->isVisibleTo(this)};
+    report.useItemGrid = settings_.UseItemGrid;
+    report.useMatrix = settings_.UseMatrix;
+    report.gridColumnCount = settings_.GridColumnCount;
+    report.gridRowCount = settings_.GridRowCount;
+    report.gridTitle = lblGridColumnsTitle->text().toStdString();
+    for (int r = 0; r < grdData->rowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 1; c < grdData->columnCount(); ++c) {
+            const QTableWidgetItem *item = grdData->item(r, c);
+            row.push_back(item ? item->text().toStdString() : std::string());
+        }
+        report.gridCells.push_back(std::move(row));
+    }
+    report.matrixOrder = matrixOrder_;
+    report.matrix = matrixValues_;
+
+    results_->show();
+    hide();
+    results_->setWindowTitle(QStringLiteral("Results viewer: ") + fromStd(ProgramTitle));
+    results_->AppendResultsReport(report, scores, QLocale::system().decimalPoint());
+}
+
+void TfrmTemplate::btnclearDataClick() {
+    for (QLineEdit *field : inputFields_)
+        field->clear();
+    memoComments->clear();
+    QFile::remove(dataFilePath_);
+    for (auto &column : matrixValues_)
+        column.fill(0.0);
+    emptyGridDataCells();
+    inputFields_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zalk

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "scale_scores.h"
+#include "worksheet_settings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zalk {
+
+class TfrmTemplateResults;
+
+// How a worksheet is built: this program's settings and the data file beside the program,
+// unless a test asks for others.
+struct WorksheetOptions {
+    WorksheetSettings settings = ProgramWorksheetSettings;
+    QString dataFilePath; // empty: the data file beside the running program
+};
+
+// The worksheet: the program's main window, where the raw scores are typed and computed.
+class TfrmTemplate : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmTemplate(const WorksheetOptions &options = {}, QWidget *parent = nullptr);
+
+    // The results window that Compute shows; set once, after both windows exist.
+    void setResultsWindow(TfrmTemplateResults *results) { results_ = results; }
+
+    const WorksheetSettings &settings() const { return settings_; }
+    bool previousDataFound() const { return previousDataFound_; }
+    const MatrixValuesTable &matrixValues() const { return matrixValues_; }
+    const QString &dataFilePath() const { return dataFilePath_; }
+
+    void LoadPreviousData();
+    void SaveCurrentData();
+    void SizeGrid();
+
+public slots:
+    void cmdComputeClick();
+    void btnclearDataClick();
+    void ExitBtnClick();
+    void cmdHelpClick();
+    void cmdReturnClick();
+
+signals:
+    // The program is to end: Exit answered Yes, or the window was closed.
+    void exitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createInputRows();
+    void createGridControls();
+    void createHelpPanel();
+    void createButtons();
+    void setTabOrder();
+    void connectHandlers();
+
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void DescripFldChange();
+    void memoCommentsEnter();
+    void memoCommentsExit();
+    void memoCommentsKeyUp(int key);
+    void txtInput1Exit();
+    void grdDataExit();
+
+    bool filterInputKeyPress(QLineEdit *field, QKeyEvent *event);
+    void checkInputLengthOnKeyUp(QLineEdit *field);
+    void limitNotesLength();
+    void applyInputRowVisibility();
+    void readDataFile();
+    void emptyGridDataCells();
+    void setGridCurrentCell(int column, int row);
+    bool runMatrixStep(int order);
+    void showResults(const ScaleScores &scores);
+
+    WorksheetSettings settings_;
+    QString dataFilePath_;
+    TfrmTemplateResults *results_ = nullptr;
+    bool previousDataFound_ = false;
+    MatrixValuesTable matrixValues_{};
+    int matrixOrder_ = 0;
+
+    QPlainTextEdit *DescripFld = nullptr;
+    QFrame *Panel3 = nullptr;
+    QLabel *lblComments = nullptr;
+    QPlainTextEdit *memoComments = nullptr;
+    QFrame *Panel1 = nullptr;
+    std::array<QLabel *, 8> inputLabels_{};
+    std::array<QLineEdit *, 8> inputFields_{};
+    QTableWidget *grdData = nullptr;
+    QLabel *lblGridColumnsTitle = nullptr;
+    QLabel *lblItems = nullptr;
+    std::array<QLabel *, 6> columnHeadings_{};
+    QPushButton *cmdHelp = nullptr;
+    QFrame *pan1 = nullptr;
+    QPushButton *cmdReturn = nullptr;
+    QPushButton *cmdCompute = nullptr;
+    QPushButton *btnclearData = nullptr;
+    QPushButton *ExitBtn = nullptr;
+    QGroupBox *pnlHelp = nullptr;
+};
+
+} // namespace zalk

@@ -1,0 +1,153 @@
+#include "template_results.h"
+
+#include "dialogs.h"
+#include "error_handler.h"
+#include "file_dialogs.h"
+#include "fonts.h"
+#include "safe_file.h"
+#include "window_placement.h"
+
+#include <QFrame>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace zalk {
+
+namespace {
+constexpr int ClientWidth = 792;
+constexpr int ClientHeight = 554;
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left) {
+    auto *result = new QPushButton(caption, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setGeometry(left, 488, 161, 37);
+    result->setFont(SystemFont(13, true));
+    result->setAutoDefault(true);
+    return result;
+}
+
+// The selection stays highlighted while the field does not have the focus.
+void keepSelectionVisible(QPlainTextEdit *field) {
+    QPalette palette = field->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
+    field->setPalette(palette);
+}
+} // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    createControls();
+    createMenu();
+    FormCreate();
+}
+
+void TfrmTemplateResults::createControls() {
+    setObjectName(QStringLiteral("frmTemplateResults"));
+    setWindowTitle(QStringLiteral("Output"));
+    auto *client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setFont(SansFont(11));
+    setCentralWidget(client);
+
+    auto *panel2 = new QFrame(client);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel2->setGeometry(12, 482, 765, 49);
+
+    auto *panel1 = new QFrame(client);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1->setGeometry(12, 2, 765, 468);
+
+    memoResults = new QPlainTextEdit(panel1);
+    memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setGeometry(8, 8, 749, 452);
+    memoResults->setFont(CourierNewPoints(9));
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setTabChangesFocus(true);
+    keepSelectionVisible(memoResults);
+
+    cmdSaveOutput = button(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
+    cmdClearResults = button(client, "cmdClearResults", QStringLiteral("Clear Results"), 220);
+    cmdReturn = button(client, "cmdReturn", QStringLiteral("Return to Worksheet"), 411);
+    cmdExit = button(client, "cmdExit", QStringLiteral("Exit"), 603);
+    QWidget::setTabOrder(memoResults, cmdSaveOutput);
+    QWidget::setTabOrder(cmdSaveOutput, cmdClearResults);
+    QWidget::setTabOrder(cmdClearResults, cmdReturn);
+    QWidget::setTabOrder(cmdReturn, cmdExit);
+
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this, &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    cmdReturn->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTemplateResults::createMenu() {
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *file = bar->addMenu(QStringLiteral("Printer options..."));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction *printAll = file->addAction(QStringLiteral("Print All"));
+    printAll->setObjectName(QStringLiteral("mnuPrint"));
+    QAction *printSelection = file->addAction(QStringLiteral("Print Selection"));
+    printSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    connect(printAll, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(printSelection, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintSelectionClick);
+    setFixedSize(ClientWidth, ClientHeight + bar->sizeHint().height());
+}
+
+void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+
+void TfrmTemplateResults::showEvent(QShowEvent *event) {
+    CenterOnScreen(this);
+    QMainWindow::showEvent(event);
+    activateWindow();
+}
+
+void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
+                                              const ScaleScores &scores,
+                                              const QString &decimalSeparator) {
+    const bool haveLines = !memoResults->document()->isEmpty();
+    const std::vector<std::string> lines =
+        BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
+    QStringList text;
+    for (const std::string &line : lines)
+        text << QString::fromStdString(line);
+    QTextCursor cursor(memoResults->document());
+    cursor.movePosition(QTextCursor::End);
+    if (haveLines)
+        cursor.insertBlock();
+    cursor.insertText(text.join(QLatin1Char('\n')));
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    const QString proposed = lastSavePath_.isEmpty() ? QStringLiteral("results.txt") : lastSavePath_;
+    const QString path =
+        CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.txt"));
+    if (path.isEmpty())
+        return;
+    lastSavePath_ = path;
+    QString text = memoResults->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    RunCommand([&] { WriteFileSafely(path, text.toLocal8Bit()); });
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    if (worksheet_)
+        worksheet_->show();
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    if (CurrentDialogs().confirm("Exit from program?"))
+        emit exitRequested();
+}
+
+} // namespace zalk

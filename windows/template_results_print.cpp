@@ -1,8 +1,42 @@
+// Printing the results: the whole report or the selected part, at once on the default printer.
 #include "template_results.h"
+
+#include "dialogs.h"
+#include "error_handler.h"
+#include "printer_text_device.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace zalk {
 
-void TfrmTemplateResults::mnuPrintClick() {}
-void TfrmTemplateResults::mnuPrintSelectionClick() {}
+namespace {
+constexpr int PrintPointSize = 8;
+
+// The device's line ends: CR ends a piece of text, LF starts the next line.
+QString withDeviceLineEnds(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text + QStringLiteral("\r\n");
+}
+} // namespace
+
+void TfrmTemplateResults::mnuPrintClick() { printText(memoResults->toPlainText()); }
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    const QTextCursor cursor = memoResults->textCursor();
+    if (!cursor.hasSelection()) {
+        CurrentDialogs().warning("You have not selected any text.");
+        return;
+    }
+    printText(cursor.selectedText());
+}
+
+void TfrmTemplateResults::printText(const QString &text) {
+    QFont font = memoResults->font();
+    font.setPointSize(PrintPointSize);
+    RunCommand([&] { PrintPlainText(withDeviceLineEnds(text), font); });
+}
 
 } // namespace zalk

@@ -1,0 +1,117 @@
+#include "print_layout.h"
+
+#include <algorithm>
+
+namespace zalk {
+
+namespace {
+constexpr int LineGap = 2;
+constexpr int TabStopCharacters = 8;
+
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+class TextDevice {
+public:
+    explicit TextDevice(const PrintMetrics &metrics) : m_(metrics) {}
+
+    void write(const std::string &text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[i])),
+                                                text.size() - i);
+            const std::string character = text.substr(i, length);
+            i += length;
+            if (character == "\n")
+                newLine();
+            else if (character == "\r")
+                flush();
+            else if (character == "\t")
+                tab();
+            else if (character == "\f")
+                newPage();
+            else
+                add(character);
+        }
+    }
+
+    PrintLayout close() {
+        flush();
+        return std::move(layout_);
+    }
+
+private:
+    void add(const std::string &character) {
+        const int width = m_.characterWidth(character);
+        // A character that would cross the right edge goes to the next line, unless the line is
+        // still empty (then nothing narrower could follow).
+        if (x_ + pendingWidth_ + width > m_.pageWidth && (x_ > 0 || !pending_.empty()))
+            newLine();
+        pending_ += character;
+        pendingWidth_ += width;
+    }
+
+    void flush() {
+        if (pending_.empty())
+            return;
+        layout_.pieces.push_back({layout_.pageCount - 1, x_, y_, pending_});
+        x_ += pendingWidth_;
+        lineHasText_ = true;
+        pending_.clear();
+        pendingWidth_ = 0;
+    }
+
+    void tab() {
+        flush();
+        const int step = TabStopCharacters * m_.averageCharacterWidth;
+        if (step > 0)
+            x_ = (x_ / step + 1) * step;
+        if (x_ > m_.pageWidth)
+            newLine();
+    }
+
+    void newLine() {
+        flush();
+        const int advance = lineHasText_ ? m_.characterHeight + LineGap : m_.characterHeight;
+        y_ += advance;
+        x_ = 0;
+        lineHasText_ = false;
+        if (y_ > m_.pageHeight - 2 * advance)
+            startPage();
+    }
+
+    void newPage() {
+        flush();
+        startPage();
+    }
+
+    void startPage() {
+        ++layout_.pageCount;
+        x_ = 0;
+        y_ = 0;
+        lineHasText_ = false;
+    }
+
+    const PrintMetrics &m_;
+    PrintLayout layout_;
+    int x_ = 0;
+    int y_ = 0;
+    bool lineHasText_ = false;
+    std::string pending_;
+    int pendingWidth_ = 0;
+};
+} // namespace
+
+PrintLayout LayoutPrintedText(const std::string &text, const PrintMetrics &metrics) {
+    TextDevice device(metrics);
+    device.write(text);
+    return device.close();
+}
+
+} // namespace zalk

@@ -1,0 +1,83 @@
+#include "printer_text_device.h"
+
+#include "platform_error.h"
+#include "print_layout.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace zalk {
+
+namespace {
+QString pdfTarget;
+
+std::unique_ptr<QPrinter> openPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!pdfTarget.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfTarget);
+        return printer;
+    }
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull())
+        throw PlatformError("There is no default printer. Set up a printer and try again.");
+    printer->setPrinterName(defaultPrinter.printerName());
+    return printer;
+}
+
+QString printerName(const QPrinter &printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                         : printer.printerName();
+}
+
+[[noreturn]] void printerFailed(const QPrinter &printer, const char *what) {
+    throw PlatformError(QStringLiteral("Printing on %1 failed: %2.")
+                            .arg(printerName(printer), QString::fromLatin1(what))
+                            .toStdString());
+}
+
+PrintMetrics metricsFor(const QFontMetrics &font, const QRect &page) {
+    PrintMetrics metrics;
+    metrics.pageWidth = page.width();
+    metrics.pageHeight = page.height();
+    metrics.characterHeight = font.height();
+    metrics.averageCharacterWidth = font.averageCharWidth();
+    metrics.characterWidth = [font](const std::string &character) {
+        return font.horizontalAdvance(QString::fromStdString(character));
+    };
+    return metrics;
+}
+} // namespace
+
+void SetPrintToPdf(const QString &pdfPath) { pdfTarget = pdfPath; }
+
+void PrintPlainText(const QString &text, const QFont &font) {
+    std::unique_ptr<QPrinter> printer = openPrinter();
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        printerFailed(*printer, "the printer could not start the document");
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics fontMetrics(painter.font(), printer.get());
+    const QRect page(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    const PrintLayout layout = LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, page));
+
+    int currentPage = 0;
+    for (const PrintedPiece &piece : layout.pieces) {
+        for (; currentPage < piece.page; ++currentPage)
+            if (!printer->newPage())
+                printerFailed(*printer, "a new page could not be started");
+        painter.drawText(piece.x, piece.y + fontMetrics.ascent(), QString::fromStdString(piece.text));
+    }
+    for (; currentPage < layout.pageCount - 1; ++currentPage)
+        if (!printer->newPage())
+            printerFailed(*printer, "a new page could not be started");
+    if (!painter.end())
+        printerFailed(*printer, "the document could not be finished");
+}
+
+} // namespace zalk

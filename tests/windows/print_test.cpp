@@ -1,0 +1,133 @@
+#include "printer_text_device.h"
+#include "window_fixture.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+using namespace zalk;
+using Kind = RecordingDialogs::Kind;
+
+namespace {
+
+QAction *menuItem(TfrmTemplateResults &results, const char *name) {
+    return results.findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// The PDF's text as pdftotext lays it out on the 4.8-point pitch of an 8-point fixed-pitch font,
+// one string per line, trailing blanks dropped. Text of another size would not line up.
+QStringList pdfLines(const QString &pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
+                                                QStringLiteral("4.8"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()))};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+struct PrintToPdf {
+    explicit PrintToPdf(const QString &path) { SetPrintToPdf(path); }
+    ~PrintToPdf() { SetPrintToPdf(QString()); }
+};
+
+} // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printAllPrintsTheReportAligned();
+    void printSelectionPrintsOnlyTheSelectedCharacters();
+    void printSelectionWithoutSelectionWarns();
+    void missingDefaultPrinterIsReportedAndTheWindowGoesOn();
+};
+
+void PrintTest::printAllPrintsTheReportAligned() {
+    ProgramWindows w;
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    const QString pdf = w.folder.filePath("all.pdf");
+    PrintToPdf target(pdf);
+    menuItem(*w.results, "mnuPrint")->trigger();
+    QVERIFY(w.dialogs.messages.empty());
+
+    const QStringList printed = pdfLines(pdf);
+    QStringList expected = w.reportLines();
+    expected.removeAll(QString());
+    QStringList found;
+    for (const QString &line : printed)
+        if (!line.trimmed().isEmpty())
+            found << line;
+    QCOMPARE(found.size(), expected.size());
+    // Same order, same text from one left edge, so the columns stay aligned.
+    const qsizetype indent = found[0].indexOf(QStringLiteral("ZIREDEVEV"));
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(found[i].mid(indent), expected[i]);
+}
+
+void PrintTest::printSelectionPrintsOnlyTheSelectedCharacters() {
+    ProgramWindows w;
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    QPlainTextEdit *memo = w.memoResults();
+    const QString text = memo->toPlainText();
+    const int start = static_cast<int>(text.indexOf(QStringLiteral("scores indicate GOOD")));
+    const int end = static_cast<int>(text.indexOf(QStringLiteral("(27 to 40)"))) + 10;
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+
+    const QString pdf = w.folder.filePath("selection.pdf");
+    PrintToPdf target(pdf);
+    menuItem(*w.results, "mnuPrintSelection")->trigger();
+    const QStringList printed = pdfLines(pdf);
+    QCOMPARE(printed.size(), 4);
+    const qsizetype indent = printed[0].indexOf(QLatin1Char('s'));
+    QCOMPARE(printed[0].mid(indent), QStringLiteral("scores indicate GOOD proxy-rated memory"));
+    QCOMPARE(printed[1], QString());
+    QCOMPARE(printed[2].mid(indent), QStringLiteral(" T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)"));
+    QCOMPARE(printed[3].mid(indent), QStringLiteral(" T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)"));
+}
+
+void PrintTest::printSelectionWithoutSelectionWarns() {
+    ProgramWindows w;
+    const QString pdf = w.folder.filePath("none.pdf");
+    PrintToPdf target(pdf);
+    menuItem(*w.results, "mnuPrintSelection")->trigger();
+    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"You have not selected any text."});
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void PrintTest::missingDefaultPrinterIsReportedAndTheWindowGoesOn() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("This machine has a default printer.");
+    ProgramWindows w;
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    menuItem(*w.results, "mnuPrint")->trigger();
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"There is no default printer. Set up a printer and try again."});
+    QVERIFY(w.results->isVisible());
+    w.resultsButton("cmdReturn")->click();
+    QVERIFY(w.worksheet->isVisible());
+}
+
+QTEST_MAIN(PrintTest)
+#include "print_test.moc"

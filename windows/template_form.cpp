@@ -51,6 +51,11 @@ TfrmTemplate::TfrmTemplate(const WorksheetOptions &options, QWidget *parent)
     CenterOnScreen(this);
 }
 
+TfrmTemplate::~TfrmTemplate() {
+    // Focus moves while the controls are destroyed; the grid must not hear of it by then.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TfrmTemplate::connectHandlers() {
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::limitNotesLength);
@@ -62,7 +67,14 @@ void TfrmTemplate::connectHandlers() {
     for (QLineEdit *field : inputFields_)
         field->installEventFilter(this);
     memoComments->installEventFilter(this);
-    grdData->installEventFilter(this);
+    // The grid's cell editor takes the focus inside the grid; only leaving both is an exit.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inGrid = [this](QWidget *widget) {
+            return widget && (widget == grdData || grdData->isAncestorOf(widget));
+        };
+        if (inGrid(old) && !inGrid(now))
+            grdDataExit();
+    });
 }
 
 void TfrmTemplate::FormCreate() {
@@ -181,8 +193,6 @@ bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
             memoCommentsExit();
         else if (event->type() == QEvent::KeyRelease)
             memoCommentsKeyUp(static_cast<QKeyEvent *>(event)->key());
-    } else if (watched == grdData && event->type() == QEvent::FocusOut) {
-        grdDataExit();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -215,12 +225,18 @@ void TfrmTemplate::cmdComputeClick() {
         failed->selectAll();
         return;
     }
-    if (settings_.UseMatrix && !runMatrixStep(static_cast<int>(check.values[7])))
+    // The matrix order comes from field 8; with fewer fields in use there is no matrix to type.
+    const bool matrixStep = settings_.UseMatrix && IsInputRowVisible(8, settings_.InputCount);
+    const int order = matrixStep ? static_cast<int>(check.values[7]) : 0;
+    if (matrixStep && (refuseMatrixOrder(order) || !runMatrixStep(order)))
         return;
-    RunCommand([&] {
+    const bool done = RunCommand([&] {
         SaveCurrentData();
         showResults(ComputeScaleScores(check.values[0], check.values[1]));
     });
+    // After the matrix step hid the worksheet, a failed save brings it back.
+    if (!done)
+        show();
 }
 
 void TfrmTemplate::showResults(const ScaleScores &scores) {

@@ -33,6 +33,7 @@ class TfrmTemplate : public QWidget {
 
 public:
     explicit TfrmTemplate(const WorksheetOptions &options = {}, QWidget *parent = nullptr);
+    ~TfrmTemplate() override;
 
     // The results window that Compute shows; set once, after both windows exist.
     void setResultsWindow(TfrmTemplateResults *results) { results_ = results; }
@@ -89,6 +90,7 @@ private:
     void readDataFile();
     void emptyGridDataCells();
     void setGridCurrentCell(int column, int row);
+    bool refuseMatrixOrder(int order);
     bool runMatrixStep(int order);
     void showResults(const ScaleScores &scores);
 

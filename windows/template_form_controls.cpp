@@ -49,6 +49,18 @@ void makeInformationText(QPlainTextEdit *field) {
     field->setPalette(palette);
 }
 
+// A borderless help text whose lines are laid out to fit: no wrapping, no scroll bars.
+void makeHelpText(QPlainTextEdit *field, const QFont &font, const char *colour) {
+    makeInformationText(field);
+    field->setFrameShape(QFrame::NoFrame);
+    field->setFont(font);
+    field->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+    field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->document()->setDocumentMargin(0);
+}
+
 QLabel *fixedLabel(QWidget *parent, const char *name, const QString &text, int left, int top,
                    int width, int height) {
     auto *label = place(new QLabel(text, parent), name, left, top, width, height);
@@ -165,12 +177,10 @@ void TfrmTemplate::createHelpPanel() {
                     "pnlHelp", 12, ClientHeight + 10, 768, 350);
     pnlHelp->setFont(SystemFont(13, true));
     pnlHelp->setStyleSheet(QStringLiteral("QGroupBox { color: navy; }"));
+    pnlHelp->setAutoFillBackground(true); // it covers the input rows entirely
 
     auto *memoHelp = place(new QPlainTextEdit(pnlHelp), "memoHelp", 8, 24, 753, 145);
-    makeInformationText(memoHelp);
-    memoHelp->setFrameShape(QFrame::NoFrame);
-    memoHelp->setFont(CourierNewPixels(13));
-    memoHelp->setStyleSheet(QStringLiteral("color: navy;"));
+    makeHelpText(memoHelp, CourierNewPixels(13), "navy");
     memoHelp->setPlainText(QStringList{
         QStringLiteral("The file containing the correlation matrix must have either an .mtx "
                        "extension (this is the "),
@@ -200,10 +210,7 @@ void TfrmTemplate::createHelpPanel() {
     label9->setStyleSheet(QStringLiteral("color: navy;"));
 
     auto *memo1 = place(new QPlainTextEdit(pnlHelp), "Memo1", 8, 245, 385, 89);
-    makeInformationText(memo1);
-    memo1->setFrameShape(QFrame::NoFrame);
-    memo1->setFont(CourierNewPixels(15));
-    memo1->setStyleSheet(QStringLiteral("color: black;"));
+    makeHelpText(memo1, CourierNewPixels(15), "black");
     memo1->setPlainText(QStringLiteral("Title: A sample matrix with four variables\n1.000\n"
                                        "0.234 1.000\n0.435 0.346 1.000\n0.664 0.564 0.389 1.000"));
 }

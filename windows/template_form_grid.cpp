@@ -88,6 +88,7 @@ void TfrmTemplate::cmdHelpClick() {
     pnlHelp->show();
     pnlHelp->move(HelpLeft, HelpTop);
     pnlHelp->raise();
+    cmdHelp->raise();
     cmdCompute->hide();
     btnclearData->hide();
     ExitBtn->hide();

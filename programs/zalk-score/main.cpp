@@ -1,3 +1,4 @@
+#include "batch.h"
 #include "single_case.h"
 
 #include <QCommandLineParser>
@@ -9,12 +10,34 @@
 namespace {
 constexpr int UsageErrorStatus = 2;
 
+const char *const Usage = "zalk-score [--notes LINE]... [--] RETROSPECTIVE PROSPECTIVE\n"
+                          "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
+                          "[--decimal-comma]";
+
+const char *const Description =
+    "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
+    "(each 8 to 40) and prints the report the desktop program shows.\n"
+    "With --csv it scores every row of a CSV file (standard input when FILE is - or missing)\n"
+    "whose header names the columns retrospective and prospective; each row keeps its cells\n"
+    "and gains the T scores, limits, probabilities and percentages, or an error.\n\n"
+    "Exit status:\n"
+    "  0  scored (with --csv: every row scored)\n"
+    "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
+    "     were rejected; their error column says why)\n"
+    "  2  usage error\n"
+    "  3  with --csv: a file cannot be read or written, or lacks a required column\n\n"
+    "Report numbers use the decimal separator of the locale (LC_NUMERIC).";
+
 int usageError(const QString &message) {
     const QString text = QStringLiteral("zalk-score: %1\n\nUsage: %2\nTry 'zalk-score --help' for more.\n")
-                             .arg(message, QStringLiteral("zalk-score [--notes LINE]... [--] "
-                                                          "RETROSPECTIVE PROSPECTIVE"));
+                             .arg(message, QString::fromLatin1(Usage));
     std::fputs(text.toLocal8Bit().constData(), stderr);
     return UsageErrorStatus;
+}
+
+QCommandLineOption valueOption(const char *name, const char *description, const char *valueName) {
+    return {QStringList{QString::fromLatin1(name)}, QString::fromLatin1(description),
+            QString::fromLatin1(valueName)};
 }
 } // namespace
 
@@ -24,18 +47,24 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ZALK_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
-        "and prints the report the desktop program shows.\n\n"
-        "Exit status: 0 scored, 1 an entry was rejected (its message on standard error),\n"
-        "2 usage error.\n"
-        "Report numbers use the decimal separator of the locale (LC_NUMERIC)."));
+    parser.setApplicationDescription(QString::fromLatin1(Description));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption notesOption(QStringList{QStringLiteral("notes")},
-                                         QStringLiteral("One line of the user's notes (repeatable)."),
-                                         QStringLiteral("LINE"));
-    parser.addOption(notesOption);
+    const QCommandLineOption notesOption =
+        valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
+    const QCommandLineOption csvOption(QStringList{QStringLiteral("csv")},
+                                       QStringLiteral("Score every row of a CSV file."));
+    const QCommandLineOption outputOption =
+        valueOption("output", "With --csv: write the scored rows to FILE (kept whole: a failed run "
+                              "leaves any earlier FILE as it was).", "FILE");
+    const QCommandLineOption delimiterOption =
+        valueOption("delimiter", "With --csv: the cell delimiter, , (default) or ;.", "DELIMITER");
+    const QCommandLineOption decimalCommaOption(
+        QStringList{QStringLiteral("decimal-comma")},
+        QStringLiteral("With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
+    for (const QCommandLineOption &option :
+         {notesOption, csvOption, outputOption, delimiterOption, decimalCommaOption})
+        parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
     parser.addPositionalArgument(QStringLiteral("PROSPECTIVE"),
@@ -48,9 +77,27 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    const QStringList entries = parser.positionalArguments();
-    if (entries.size() != 2)
+    const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(csvOption)) {
+        if (arguments.size() > 1 || parser.isSet(notesOption))
+            return usageError(QStringLiteral("--csv takes at most one FILE and no --notes"));
+        BatchCommand command;
+        command.input = arguments.value(0);
+        command.output = parser.value(outputOption);
+        command.decimalComma = parser.isSet(decimalCommaOption);
+        command.delimiter = command.decimalComma ? ';' : ',';
+        if (parser.isSet(delimiterOption)) {
+            const QString delimiter = parser.value(delimiterOption);
+            if (delimiter != QLatin1String(",") && delimiter != QLatin1String(";"))
+                return usageError(QStringLiteral("--delimiter takes , or ;"));
+            command.delimiter = delimiter.at(0).toLatin1();
+        }
+        return ScoreCsvFile(command);
+    }
+    if (parser.isSet(outputOption) || parser.isSet(delimiterOption) || parser.isSet(decimalCommaOption))
+        return usageError(QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
+    if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
-    return ScoreSingleCase(entries[0], entries[1], parser.values(notesOption),
+    return ScoreSingleCase(arguments[0], arguments[1], parser.values(notesOption),
                            QLocale::system().decimalPoint());
 }

@@ -28,7 +28,7 @@ inline ProcessResult runCommand(const std::string &commandLine) {
     std::filesystem::create_directories(folder);
     const auto out = folder / "out";
     const auto err = folder / "err";
-    const std::string full = commandLine + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+    const std::string full = "(" + commandLine + ") >" + out.string() + " 2>" + err.string() + " </dev/null";
     const int raw = std::system(full.c_str());
     ProcessResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 const std::string Program = std::string("LC_ALL=C ") + ZALK_SCORE_PATH;
@@ -97,10 +100,101 @@ TEST(ZalkScore, UsageErrors) {
     }
 }
 
+class ZalkScoreCsv : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("zalk-csv-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string write(const std::string &name, const std::string &content) const {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::filesystem::path folder;
+};
+
+const std::string OutputColumns =
+    "t_retrospective,lower_retrospective,upper_retrospective,t_prospective,lower_prospective,"
+    "upper_prospective,t_total,lower_total,upper_total,p_two_tailed,p_one_tailed,"
+    "abnormal_absolute_percent,abnormal_directional_percent,error";
+
+TEST_F(ZalkScoreCsv, ScoresEveryRowIntoTheOutputFile) {
+    const std::string input = write("in.csv", "\xEF\xBB\xBF" "case,RETROSPECTIVE,Prospective\r\n"
+                                              "a,20,30\r\nb,8,40\r\n");
+    const std::string output = (folder / "out.csv").string();
+    const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zalk-score: 2 rows scored, 0 rows rejected\n");
+    EXPECT_EQ(readWholeFile(output),
+              "case,RETROSPECTIVE,Prospective," + OutputColumns + "\r\n"
+              "a,20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n"
+              "b,8,40,71,61,74,17,15,28,38,34,44,0.00000,0.00000,0.0000,0.0000,\r\n");
+}
+
+TEST_F(ZalkScoreCsv, RejectedRowsGiveStatusOne) {
+    const ProcessResult r = runCommand("printf 'retrospective,prospective\\n41,30\\n20,30\\n' | " +
+                                       Program + " --csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\r\n41,30,,,,,,,,,,,,,,INPUT ERROR ("), std::string::npos);
+    EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
+    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 1 rows rejected\n");
+}
+
+TEST_F(ZalkScoreCsv, MissingColumnsLeaveNoOutputFile) {
+    const std::string input = write("in.csv", "retro,prospective\n20,30\n");
+    const std::string output = write("out.csv", "earlier results");
+    const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "zalk-score: " + input + " lacks the required column retrospective\n");
+    EXPECT_EQ(readWholeFile(output), "earlier results");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+
+    const ProcessResult fresh = runCommand(Program + " --csv " + input + " --output " + (folder / "new.csv").string());
+    EXPECT_EQ(fresh.status, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.csv"));
+}
+
+TEST_F(ZalkScoreCsv, FileProblemsGiveStatusThree) {
+    EXPECT_EQ(runCommand(Program + " --csv " + (folder / "absent.csv").string()).status, 3);
+    EXPECT_EQ(runCommand(Program + " --csv " + write("empty.csv", "")).status, 3);
+    const std::string input = write("in.csv", "retrospective,prospective\n20,30\n");
+    const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + (folder / "no/out.csv").string());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+}
+
+TEST_F(ZalkScoreCsv, HeaderOnlyGivesHeaderOnly) {
+    const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", "retrospective,prospective\n"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns + "\r\n");
+    EXPECT_EQ(r.err, "zalk-score: 0 rows scored, 0 rows rejected\n");
+}
+
+TEST_F(ZalkScoreCsv, DecimalCommaDefaultsToSemicolons) {
+    const ProcessResult r = runCommand(Program + " --csv --decimal-comma " +
+                                       write("in.csv", "retrospective;prospective\n20;30\n"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\r\n20;30;43;38;51;31;27;40;36;32;42;0,01780;0,00890;5,7251;2,8625;\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ZalkScoreCsv, UsageErrors) {
+    for (const char *args : {" --csv --delimiter x", " --output out.csv 20 30", " --csv a.csv b.csv"}) {
+        const ProcessResult r = runCommand(Program + args);
+        EXPECT_EQ(r.status, 2) << args;
+    }
+}
+
 TEST(ZalkScore, HelpAndVersion) {
     const ProcessResult help = runCommand(Program + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("RETROSPECTIVE"), std::string::npos);
+    EXPECT_NE(help.out.find("3  with --csv"), std::string::npos);
     const ProcessResult version = runCommand(Program + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zalk-score 1.0.0\n");

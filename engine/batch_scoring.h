@@ -1,0 +1,58 @@
+#pragma once
+
+#include "csv.h"
+#include "worksheet_entries.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zalk {
+
+struct BatchOptions {
+    char delimiter = ',';
+    std::string decimalSeparator = ".";
+};
+
+// Scores CSV rows: each row keeps its input cells and gains the report's figures, or an
+// error that says why it was not scored. Rows are read as the worksheet's Compute reads
+// its fields, with the same messages.
+class BatchScorer {
+public:
+    explicit BatchScorer(BatchOptions options);
+
+    // Takes the header row; returns the names of the required columns it lacks.
+    std::vector<std::string> setHeader(const CsvRecord &header);
+    // Appends the output header line.
+    void writeHeader(std::string &out) const;
+    // Appends one output line for the record; true when it was scored.
+    bool scoreRecord(const CsvRecord &record, std::string &out);
+
+    std::size_t scoredRows() const { return scored_; }
+    std::size_t rejectedRows() const { return rejected_; }
+
+private:
+    void appendInputCells(std::string &out, const std::vector<std::string> &cells) const;
+    const std::string &figuresFor(double retrospective, double prospective);
+    void appendRejected(std::string &out, const std::vector<std::string> &cells, const std::string &error);
+
+    BatchOptions options_;
+    std::vector<std::string> header_;
+    FieldEntries entries_; // the worksheet's labels; each row's two entries go into rows 1 and 2
+    std::size_t retrospectiveColumn_ = 0;
+    std::size_t prospectiveColumn_ = 0;
+    std::size_t scored_ = 0;
+    std::size_t rejected_ = 0;
+    // Scores depend on the two entries only; most files repeat the same few hundred pairs.
+    std::map<std::pair<double, double>, std::string> figureCache_;
+};
+
+// The names of the columns the scorer adds, in order.
+const std::vector<std::string> &BatchOutputColumns();
+
+// An input cell as it may be written out: cells that would start a spreadsheet formula and
+// are not plain numbers get a leading apostrophe.
+std::string GuardFormula(const std::string &cell);
+
+} // namespace zalk

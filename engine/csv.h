@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zalk {
+
+struct CsvRecord {
+    std::vector<std::string> fields;
+    std::size_t line = 0;            // line of the file where the record starts, from 1
+    bool unterminatedQuote = false;  // the file ended inside a quoted field
+};
+
+// Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled
+// quotes and line breaks inside, CRLF or LF line ends, a leading UTF-8 byte-order mark.
+// A quote inside an unquoted field, or text after a closing quote, is kept as text.
+class CsvParser {
+public:
+    using RecordHandler = std::function<void(const CsvRecord &)>;
+
+    CsvParser(char delimiter, RecordHandler onRecord);
+    void feed(std::string_view chunk);
+    // Ends the input; a last record without a line break is passed on here.
+    void finish();
+
+private:
+    void endField();
+    void endRecord();
+
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCr };
+    char delimiter_;
+    RecordHandler onRecord_;
+    State state_ = State::FieldStart;
+    CsvRecord record_;
+    std::string field_;
+    std::size_t line_ = 1;
+    std::size_t bomMatched_ = 0;
+    bool started_ = false;
+    bool recordHasContent_ = false;
+};
+
+// Appends one field, quoted when it holds the delimiter, a quote or a line break.
+void AppendCsvField(std::string &out, std::string_view field, char delimiter);
+
+} // namespace zalk

@@ -1,0 +1,109 @@
+#include "batch_scoring.h"
+#include "recording_dialogs.h"
+#include "results_report.h"
+
+#include <gtest/gtest.h>
+
+using namespace zalk;
+
+namespace {
+
+CsvRecord record(std::vector<std::string> fields, std::size_t line = 2) {
+    CsvRecord r;
+    r.fields = std::move(fields);
+    r.line = line;
+    return r;
+}
+
+std::vector<std::string> cellsOf(const std::string &line) {
+    std::vector<CsvRecord> records;
+    CsvParser parser(',', [&](const CsvRecord &r) { records.push_back(r); });
+    parser.feed(line);
+    parser.finish();
+    return records.at(0).fields;
+}
+
+// The figures the single-case report shows for the same entries.
+std::vector<std::string> reportFigures(const std::string &r, const std::string &p, double rv, double pv) {
+    const auto lines = BuildResultsReport(ProgramReportWorksheet({}, r, p), ComputeScaleScores(rv, pv), false, ".");
+    std::vector<std::string> figures;
+    for (int i : {11, 12, 13}) {
+        const std::string &line = lines[i];
+        const auto eq = line.find("=  ");
+        char to[3];
+        double t, lower, upper;
+        std::sscanf(line.c_str() + eq + 3, "%lf (%lf %2s %lf)", &t, &lower, to, &upper);
+        for (double v : {t, lower, upper})
+            figures.push_back(std::to_string(static_cast<int>(v)));
+    }
+    for (int i : {16, 17})
+        figures.push_back(lines[i].substr(lines[i].find("= ") + 2));
+    for (int i : {21, 23}) {
+        std::string v = lines[i].substr(lines[i].find("= ") + 2);
+        v.pop_back(); // the percent sign
+        figures.push_back(v);
+    }
+    return figures;
+}
+
+TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"id", "Retrospective", " PROSPECTIVE "}, 1)).empty());
+    const std::vector<std::tuple<std::string, std::string, double, double>> cases = {
+        {"20", "30", 20, 30}, {"8", "40", 8, 40}, {"40", "40", 40, 40},
+        {"020", "7.5", 20, 7.5}, {" 25", "40.99", 25, 40.99}};
+    for (const auto &[r, p, rv, pv] : cases) {
+        std::string out;
+        EXPECT_TRUE(scorer.scoreRecord(record({"x", r, p}), out));
+        ASSERT_TRUE(out.size() > 2 && out.substr(out.size() - 2) == "\r\n");
+        const auto cells = cellsOf(out.substr(0, out.size() - 2));
+        ASSERT_EQ(cells.size(), 17u);
+        EXPECT_EQ(std::vector<std::string>(cells.begin() + 3, cells.begin() + 16), reportFigures(r, p, rv, pv)) << r << " " << p;
+        EXPECT_EQ(cells[16], "");
+    }
+    EXPECT_EQ(scorer.scoredRows(), 5u);
+}
+
+TEST(BatchScorer, HeaderNamesTheMissingColumns) {
+    BatchScorer scorer({});
+    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)), (std::vector<std::string>{"retrospective", "prospective"}));
+    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)), (std::vector<std::string>{"retrospective"}));
+}
+
+TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
+    RecordingDialogs shown;
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    std::string out;
+    EXPECT_FALSE(scorer.scoreRecord(record({"41", "30"}), out));
+    EXPECT_FALSE(scorer.scoreRecord(record({"20", ""}, 3), out));
+    EXPECT_FALSE(scorer.scoreRecord(record({"20"}, 4), out));
+    EXPECT_EQ(out,
+              "41,30,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on "
+              "the RETROSPECTIVE scale:  41.000  ) The minimum and maximum scores on either scale are "
+              "8 and 40 respectively\r\n"
+              "20,,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
+              "PROSPECTIVE scale  :  ) Data has not been entered in this field.\r\n"
+              "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cells, the header has 2\"\r\n");
+    EXPECT_EQ(scorer.rejectedRows(), 3u);
+    EXPECT_TRUE(shown.messages.empty()); // nothing reached the user's dialogs
+}
+
+TEST(BatchScorer, DecimalCommaFigures) {
+    BatchScorer scorer({';', ","});
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    std::string out;
+    scorer.scoreRecord(record({"20", "30"}), out);
+    EXPECT_EQ(out, "20;30;43;38;51;31;27;40;36;32;42;0,01780;0,00890;5,7251;2,8625;\r\n");
+}
+
+TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"=1+2", "'=1+2"}, {"+cmd", "'+cmd"}, {"-x", "'-x"}, {"@sum", "'@sum"}, {"\tx", "'\tx"},
+        {"\rx", "'\rx"}, {"-5", "-5"}, {"+2.5", "+2.5"}, {"-1e3", "-1e3"}, {"-.5", "-.5"},
+        {"plain", "plain"}, {"", ""}, {"-", "'-"}};
+    for (const auto &[cell, guarded] : cases)
+        EXPECT_EQ(GuardFormula(cell), guarded) << cell;
+}
+
+} // namespace

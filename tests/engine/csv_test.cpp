@@ -1,0 +1,69 @@
+#include "csv.h"
+
+#include <gtest/gtest.h>
+
+using namespace zalk;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Parses text fed in chunks of `chunk` bytes.
+std::vector<CsvRecord> parse(const std::string &text, std::size_t chunk = 1000, char delimiter = ',') {
+    std::vector<CsvRecord> records;
+    CsvParser parser(delimiter, [&](const CsvRecord &record) { records.push_back(record); });
+    for (std::size_t i = 0; i < text.size(); i += chunk)
+        parser.feed(std::string_view(text).substr(i, chunk));
+    parser.finish();
+    return records;
+}
+
+Rows fields(const std::vector<CsvRecord> &records) {
+    Rows rows;
+    for (const CsvRecord &record : records)
+        rows.push_back(record.fields);
+    return rows;
+}
+
+TEST(CsvParser, QuotedFieldsWithDelimitersQuotesAndLineBreaks) {
+    const std::string text = "a,b,c\r\n\"x,1\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nlast,,\n";
+    const Rows expected = {{"a", "b", "c"}, {"x,1", "say \"hi\"", "two\r\nlines"}, {"last", "", ""}};
+    for (std::size_t chunk : {1u, 2u, 3u, 1000u}) {
+        const auto records = parse(text, chunk);
+        EXPECT_EQ(fields(records), expected) << chunk;
+        EXPECT_EQ(records[2].line, 4u);
+    }
+}
+
+TEST(CsvParser, ByteOrderMarkAndLineEnds) {
+    for (std::size_t chunk : {1u, 2u, 1000u}) {
+        EXPECT_EQ(fields(parse("\xEF\xBB\xBFr,p\n1,2", chunk)), (Rows{{"r", "p"}, {"1", "2"}}));
+        EXPECT_EQ(fields(parse("r,p\r\n1,2\r\n", chunk)), (Rows{{"r", "p"}, {"1", "2"}}));
+        EXPECT_EQ(fields(parse("r,p\r1,2\r", chunk)), (Rows{{"r", "p"}, {"1", "2"}}));
+    }
+    // Bytes that only begin like a byte-order mark are text.
+    EXPECT_EQ(fields(parse("\xEF\xBBx\n", 1)), (Rows{{"\xEF\xBBx"}}));
+}
+
+TEST(CsvParser, LenientAboutStrayQuotesAndReportsAnOpenQuote) {
+    EXPECT_EQ(fields(parse("a\"b,\"c\"d\n")), (Rows{{"a\"b", "cd"}}));
+    const auto open = parse("a,\"never closed\nmore");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0].unterminatedQuote);
+    EXPECT_EQ(open[0].fields, (std::vector<std::string>{"a", "never closed\nmore"}));
+}
+
+TEST(CsvParser, SemicolonDelimiterAndEmptyLines) {
+    EXPECT_EQ(fields(parse("a;b\n\n1,5;2\n", 1000, ';')), (Rows{{"a", "b"}, {""}, {"1,5", "2"}}));
+}
+
+TEST(AppendCsvField, QuotesOnlyWhenNeeded) {
+    std::string out;
+    for (const char *field : {"plain", "a,b", "say \"x\"", "two\nlines", "semi;colon"}) {
+        AppendCsvField(out, field, ',');
+        out += '|';
+    }
+    EXPECT_EQ(out, "plain|\"a,b\"|\"say \"\"x\"\"\"|\"two\nlines\"|semi;colon|");
+}
+
+} // namespace

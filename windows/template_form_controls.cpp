@@ -36,7 +36,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
                     int width, int height, const QFont &font) {
     auto *result = place(new QPushButton(caption, parent), name, left, top, width, height);
     result->setFont(font);
-    result->setAutoDefault(false);
+    result->setAutoDefault(true); // Enter on a focused button presses it
     return result;
 }
 

@@ -19,6 +19,7 @@ private slots:
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheProgramRunning();
     void exitAsks();
+    void enterOnTheFocusedReturnButtonGoesBack();
 
 private:
     static void computeOnce(ProgramWindows &w) {
@@ -113,6 +114,15 @@ void ResultsWindowTest::exitAsks() {
     QCOMPARE(w.exits->count(), 1);
     QCOMPARE(w.dialogs.texts(Kind::Confirm),
              (std::vector<std::string>{"Exit from program?", "Exit from program?"}));
+}
+
+void ResultsWindowTest::enterOnTheFocusedReturnButtonGoesBack() {
+    ProgramWindows w;
+    computeOnce(w);
+    QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdReturn"));
+    QTest::keyClick(w.resultsButton("cmdReturn"), Qt::Key_Return);
+    QVERIFY(!w.results->isVisible());
+    QVERIFY(w.worksheet->isVisible());
 }
 
 QTEST_MAIN(ResultsWindowTest)

@@ -14,6 +14,8 @@ struct CdfCase {
     double expected;
 };
 
+void PrintTo(const CdfCase &c, std::ostream *os) { *os << "x=" << c.x; }
+
 class NormalCdfValues : public testing::TestWithParam<CdfCase> {};
 
 TEST_P(NormalCdfValues, MatchWorkedValuesWithoutWarning) {
@@ -67,6 +69,8 @@ struct TCase {
     double t;
     double expected;
 };
+
+void PrintTo(const TCase &c, std::ostream *os) { *os << "n=" << c.n << ",t=" << c.t; }
 
 class StudentTValues : public testing::TestWithParam<TCase> {};
 

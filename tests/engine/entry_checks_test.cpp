@@ -22,6 +22,8 @@ struct ScanCase {
     bool negativeZero = false;
 };
 
+void PrintTo(const ScanCase &c, std::ostream *os) { *os << "\"" << c.text << "\""; }
+
 class NumberScanTable : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(NumberScanTable, TextToRealAndReadInputValueAgree) {

@@ -1,3 +1,4 @@
+#include "example_report.h"
 #include "recording_dialogs.h"
 #include "results_report.h"
 
@@ -9,32 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines Report20And30 = {
-    "",
-    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK",
-    "",
-    " INPUTS:",
-    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20",
-    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30",
-    "",
-    "",
-    " OUTPUTS:",
-    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD proxy-rated memory",
-    "",
-    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)",
-    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)",
-    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)",
-    "",
-    " RELIABILITY of difference between Retrospective and Prospective Scales:",
-    " probability (two-tailed) = 0.01780",
-    " probability (one-tailed) = 0.00890",
-    "",
-    " ABNORMALITY of difference between Retrospective and Prospective Scales:",
-    " Percentage of population expected to exceed the ABSOLUTE difference observed for the",
-    " individual = 5.7251%",
-    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the",
-    " individual = 2.8625%",
-};
+const Lines &Report20And30 = ExampleReport20And30();
 
 Lines programReport(const std::string &r, const std::string &p, double rv, double pv,
                     const Lines &notes = {}, bool haveLines = false, const std::string &sep = ".") {

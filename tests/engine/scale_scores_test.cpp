@@ -19,6 +19,8 @@ void expectScale(const ScaleResult &actual, const ScaleResult &expected) {
     EXPECT_EQ(actual.Upper, expected.Upper);
 }
 
+void PrintTo(const WorkedCase &c, std::ostream *os) { *os << c.r << "," << c.p; }
+
 class WorkedResults : public testing::TestWithParam<WorkedCase> {};
 
 TEST_P(WorkedResults, MatchTheReportedFigures) {

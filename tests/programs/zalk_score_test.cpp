@@ -1,3 +1,4 @@
+#include "example_report.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +10,14 @@ namespace {
 
 const std::string Program = std::string("LC_ALL=C ") + ZALK_SCORE_PATH;
 
-const std::string Report20And30 =
-    "\n"
-    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK\n"
-    "\n"
-    " INPUTS:\n"
-    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20\n"
-    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30\n"
-    "\n"
-    "\n"
-    " OUTPUTS:\n"
-    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD "
-    "proxy-rated memory\n"
-    "\n"
-    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)\n"
-    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)\n"
-    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)\n"
-    "\n"
-    " RELIABILITY of difference between Retrospective and Prospective Scales:\n"
-    " probability (two-tailed) = 0.01780\n"
-    " probability (one-tailed) = 0.00890\n"
-    "\n"
-    " ABNORMALITY of difference between Retrospective and Prospective Scales:\n"
-    " Percentage of population expected to exceed the ABSOLUTE difference observed for the\n"
-    " individual = 5.7251%\n"
-    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the\n"
-    " individual = 2.8625%\n";
+std::string joinedLines(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+const std::string Report20And30 = joinedLines(zalk::ExampleReport20And30());
 
 TEST(ZalkScore, PrintsTheReport) {
     const ProcessResult r = runCommand(Program + " 20 30");

@@ -1,3 +1,4 @@
+#include "example_report.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -23,32 +24,14 @@ const QString ProspectiveLabel =
 const QString Title =
     QStringLiteral("ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK");
 
-const QStringList Report20And30 = {
-    "",
-    Title,
-    "",
-    " INPUTS:",
-    " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 20",
-    " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  = 30",
-    "",
-    "",
-    " OUTPUTS:",
-    " NOTE: T scores are reflected so that, unlike raw scores, HIGH scores indicate GOOD proxy-rated memory",
-    "",
-    " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)",
-    " T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)",
-    " T score for Total Scale (+ 95% limits)        =  36 (32 to 42)",
-    "",
-    " RELIABILITY of difference between Retrospective and Prospective Scales:",
-    " probability (two-tailed) = 0.01780",
-    " probability (one-tailed) = 0.00890",
-    "",
-    " ABNORMALITY of difference between Retrospective and Prospective Scales:",
-    " Percentage of population expected to exceed the ABSOLUTE difference observed for the",
-    " individual = 5.7251%",
-    " Percentage of population expected to exceed the DIRECTIONAL difference observed for the",
-    " individual = 2.8625%",
-};
+QStringList toQStrings(const std::vector<std::string> &lines) {
+    QStringList result;
+    for (const std::string &line : lines)
+        result << QString::fromStdString(line);
+    return result;
+}
+
+const QStringList Report20And30 = toQStrings(ExampleReport20And30());
 
 std::string message(const QString &text) { return text.toStdString(); }
 

@@ -157,8 +157,7 @@ void TfrmTemplate::ExitBtnClick() {
         emit exitRequested();
 }
 
-bool TfrmTemplate::filterInputKeyPress(QLineEdit *field, QKeyEvent *event) {
-    Q_UNUSED(field);
+bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
     const QString text = event->text();
     bool refused = false;
     for (const QChar character : text) {
@@ -181,7 +180,7 @@ bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
     auto *field = qobject_cast<QLineEdit *>(watched);
     if (field && std::find(inputFields_.begin(), inputFields_.end(), field) != inputFields_.end()) {
         if (event->type() == QEvent::KeyPress)
-            return filterInputKeyPress(field, static_cast<QKeyEvent *>(event));
+            return filterInputKeyPress(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             checkInputLengthOnKeyUp(field);
         if (event->type() == QEvent::FocusOut && field == inputFields_[0])

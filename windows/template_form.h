@@ -83,7 +83,8 @@ private:
     void txtInput1Exit();
     void grdDataExit();
 
-    bool filterInputKeyPress(QLineEdit *field, QKeyEvent *event);
+    // True when the key is refused (the filter has beeped and told the user).
+    bool filterInputKeyPress(QKeyEvent *event);
     void checkInputLengthOnKeyUp(QLineEdit *field);
     void limitNotesLength();
     void applyInputRowVisibility();

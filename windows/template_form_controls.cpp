@@ -25,9 +25,8 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
     return widget;
 }
 
-QFrame *panel(QWidget *parent, const char *name, QFrame::Shadow shadow) {
+QFrame *panel(QWidget *parent, QFrame::Shadow shadow) {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameStyle(QFrame::Panel | shadow);
     return frame;
 }
@@ -63,8 +62,7 @@ void makeHelpText(QPlainTextEdit *field, const QFont &font, const char *colour) 
 
 QLabel *fixedLabel(QWidget *parent, const char *name, const QString &text, int left, int top,
                    int width, int height) {
-    auto *label = place(new QLabel(text, parent), name, left, top, width, height);
-    return label;
+    return place(new QLabel(text, parent), name, left, top, width, height);
 }
 } // namespace
 
@@ -76,11 +74,11 @@ void TfrmTemplate::createControls() {
     DescripFld = place(new QPlainTextEdit(this), "DescripFld", 12, 7, 768, 94);
     makeInformationText(DescripFld);
 
-    Panel3 = place(panel(this, "Panel3", QFrame::Raised), "Panel3", 12, 106, 768, 33);
+    Panel3 = place(panel(this, QFrame::Raised), "Panel3", 12, 106, 768, 33);
     lblComments = fixedLabel(Panel3, "lblComments", QStringLiteral("User's Notes:"), 6, 8, 100, 17);
     lblComments->setFont(SystemFont(13, true));
 
-    Panel1 = place(panel(this, "Panel1", QFrame::Raised), "Panel1", 12, 143, 768, 346);
+    Panel1 = place(panel(this, QFrame::Raised), "Panel1", 12, 143, 768, 346);
     createInputRows();
     createGridControls();
 
@@ -162,7 +160,7 @@ void TfrmTemplate::createGridControls() {
 void TfrmTemplate::createButtons() {
     cmdHelp = button(this, "cmdHelp", QStringLiteral("Help with matrix..."), 16, 472, 177, 25,
                      SansFont(16));
-    pan1 = place(panel(this, "pan1", QFrame::Sunken), "pan1", 12, 500, 768, 49);
+    pan1 = place(panel(this, QFrame::Sunken), "pan1", 12, 500, 768, 49);
     const QFont bold = SystemFont(13, true);
     cmdReturn = button(pan1, "cmdReturn", QStringLiteral("Close Help"), 400, 6, 161, 37, bold);
     cmdCompute = button(this, "cmdCompute", QStringLiteral("Compute"), 28, 506, 165, 37, bold);

@@ -32,6 +32,13 @@ constexpr int NotesTallHeight = 70;
 constexpr int DescriptionScrollLength = 550;
 constexpr int GridTopWhenShown = 200;
 
+// Enter and exit handlers hear only of focus moving inside the window, not of the window
+// losing or regaining the focus to another window or a message box.
+bool movesWithinWindow(const QEvent *event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -72,7 +79,7 @@ void TfrmTemplate::connectHandlers() {
         const auto inGrid = [this](QWidget *widget) {
             return widget && (widget == grdData || grdData->isAncestorOf(widget));
         };
-        if (inGrid(old) && !inGrid(now))
+        if (inGrid(old) && now && !inGrid(now))
             grdDataExit();
     });
 }
@@ -183,12 +190,12 @@ bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
             return filterInputKeyPress(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             checkInputLengthOnKeyUp(field);
-        if (event->type() == QEvent::FocusOut && field == inputFields_[0])
+        if (event->type() == QEvent::FocusOut && field == inputFields_[0] && movesWithinWindow(event))
             txtInput1Exit();
     } else if (watched == memoComments) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn && movesWithinWindow(event))
             memoCommentsEnter();
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut && movesWithinWindow(event))
             memoCommentsExit();
         else if (event->type() == QEvent::KeyRelease)
             memoCommentsKeyUp(static_cast<QKeyEvent *>(event)->key());

@@ -45,6 +45,7 @@ private slots:
     void inputRowVisibilityFollowsInputCount_data();
     void inputRowVisibilityFollowsInputCount();
     void descriptionScrollsAbove550Characters();
+    void showingFocusesTheFirstInputNotRemembered();
     void computeShowsTheReportAndWritesTheDataFile();
     void rejectedEntryStopsCompute_data();
     void rejectedEntryStopsCompute();
@@ -113,6 +114,24 @@ void WorksheetTest::descriptionScrollsAbove550Characters() {
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     description->setPlainText(QString(551, QLatin1Char('x')));
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void WorksheetTest::showingFocusesTheFirstInputNotRemembered() {
+    WorksheetSettings settings;
+    settings.InputCount = 4;
+    settings.RememberedInputCount = 3;
+    ProgramWindows w(settings);
+    QCOMPARE(w.worksheet->focusWidget(), w.field(4));
+    w.field(1)->setFocus();
+    w.worksheet->hide();
+    w.worksheet->show();
+    QCOMPARE(w.worksheet->focusWidget(), w.field(4));
+
+    // A target that is hidden leaves the focus where it was, without a message.
+    settings.InputCount = 2;
+    ProgramWindows hidden(settings);
+    QCOMPARE(hidden.worksheet->focusWidget(), hidden.field(1));
+    QVERIFY(hidden.dialogs.messages.empty());
 }
 
 void WorksheetTest::computeShowsTheReportAndWritesTheDataFile() {

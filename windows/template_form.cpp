@@ -258,14 +258,7 @@ void TfrmTemplate::showResults(const ScaleScores &scores) {
     report.gridColumnCount = settings_.GridColumnCount;
     report.gridRowCount = settings_.GridRowCount;
     report.gridTitle = lblGridColumnsTitle->text().toStdString();
-    for (int r = 0; r < grdData->rowCount(); ++r) {
-        std::vector<std::string> row;
-        for (int c = 1; c < grdData->columnCount(); ++c) {
-            const QTableWidgetItem *item = grdData->item(r, c);
-            row.push_back(item ? item->text().toStdString() : std::string());
-        }
-        report.gridCells.push_back(std::move(row));
-    }
+    report.gridCells = gridDataCells();
     report.matrixOrder = matrixOrder_;
     report.matrix = matrixValues_;
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -89,6 +91,10 @@ private:
     void limitNotesLength();
     void applyInputRowVisibility();
     void readDataFile();
+    // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
+    void sizeGridCells();
+    // The data cells' texts, [row][column - 1].
+    std::vector<std::vector<std::string>> gridDataCells() const;
     void emptyGridDataCells();
     void setGridCurrentCell(int column, int row);
     bool refuseMatrixOrder(int order);

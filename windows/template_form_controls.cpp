@@ -136,8 +136,7 @@ void TfrmTemplate::createGridControls() {
     grdData->setTabKeyNavigation(true);
     grdData->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grdData->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdData->setColumnCount(settings_.GridColumnCount + 1);
-    grdData->setRowCount(settings_.GridRowCount);
+    sizeGridCells();
 
     lblGridColumnsTitle = fixedLabel(Panel1, "lblGridColumnsTitle",
                                      QStringLiteral("lblGridColumnsTitle"), 212, 72, 241, 25);

@@ -23,11 +23,6 @@ int wholeNumberIn(const QLineEdit *field) {
         throw PlatformError("'" + field->text().toStdString() + "' is not a valid integer value");
     return value;
 }
-
-QString cellText(const QTableWidget *grid, int row, int column) {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 } // namespace
 
 void TfrmTemplate::SaveCurrentData() {
@@ -36,14 +31,8 @@ void TfrmTemplate::SaveCurrentData() {
         content.inputs[k] = inputFields_[k]->text().toStdString();
     content.withGrid = settings_.UseItemGrid;
     if (content.withGrid) {
-        grdData->setColumnCount(settings_.GridColumnCount + 1);
-        grdData->setRowCount(settings_.GridRowCount);
-        for (int r = 0; r < settings_.GridRowCount; ++r) {
-            std::vector<std::string> row;
-            for (int c = 1; c <= settings_.GridColumnCount; ++c)
-                row.push_back(cellText(grdData, r, c).toStdString());
-            content.gridCells.push_back(std::move(row));
-        }
+        sizeGridCells();
+        content.gridCells = gridDataCells();
     }
     content.withMatrix = settings_.UseMatrix;
     content.matrixOrder = matrixOrder_;
@@ -59,8 +48,7 @@ void TfrmTemplate::LoadPreviousData() {
         } else {
             previousDataFound_ = false;
             if (settings_.UseItemGrid) {
-                grdData->setColumnCount(settings_.GridColumnCount + 1);
-                grdData->setRowCount(settings_.GridRowCount);
+                sizeGridCells();
                 emptyGridDataCells();
                 SizeGrid();
             }
@@ -80,8 +68,7 @@ void TfrmTemplate::readDataFile() {
     if (settings_.UseItemGrid) {
         settings_.GridColumnCount = wholeNumberIn(inputFields_[0]);
         settings_.GridRowCount = wholeNumberIn(inputFields_[1]);
-        grdData->setColumnCount(std::max(0, settings_.GridColumnCount) + 1);
-        grdData->setRowCount(std::max(0, settings_.GridRowCount));
+        sizeGridCells();
         for (int r = 0; r < settings_.GridRowCount; ++r)
             for (int c = 1; c <= settings_.GridColumnCount; ++c)
                 grdData->setItem(r, c, new QTableWidgetItem(QString::fromStdString(FormatGeneral6(reader.readValue()))));

@@ -55,6 +55,24 @@ void TfrmTemplate::SizeGrid() {
         grdData->setItem(r, 0, rowNumberItem(r));
 }
 
+void TfrmTemplate::sizeGridCells() {
+    grdData->setColumnCount(std::max(0, settings_.GridColumnCount) + 1);
+    grdData->setRowCount(std::max(0, settings_.GridRowCount));
+}
+
+std::vector<std::vector<std::string>> TfrmTemplate::gridDataCells() const {
+    std::vector<std::vector<std::string>> cells;
+    for (int r = 0; r < grdData->rowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 1; c < grdData->columnCount(); ++c) {
+            const QTableWidgetItem *item = grdData->item(r, c);
+            row.push_back(item ? item->text().toStdString() : std::string());
+        }
+        cells.push_back(std::move(row));
+    }
+    return cells;
+}
+
 void TfrmTemplate::emptyGridDataCells() {
     for (int r = 0; r < grdData->rowCount(); ++r)
         for (int c = 1; c < grdData->columnCount(); ++c)

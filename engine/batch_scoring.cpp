@@ -154,7 +154,16 @@ const std::string &BatchScorer::figuresFor(double retrospective, double prospect
     return figureCache_.emplace(key, std::move(figures)).first->second;
 }
 
+bool BatchScorer::skipsBlankLine(const CsvRecord &record) {
+    if (!record.blank)
+        return false;
+    ++skipped_;
+    return true;
+}
+
 bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
+    if (skipsBlankLine(record))
+        return false;
     const std::vector<std::string> &cells = record.fields;
     if (record.unterminatedQuote) {
         appendRejected(out, cells, "line " + std::to_string(record.line) +

@@ -26,11 +26,15 @@ public:
     std::vector<std::string> setHeader(const CsvRecord &header);
     // Appends the output header line.
     void writeHeader(std::string &out) const;
-    // Appends one output line for the record; true when it was scored.
+    // Appends one output line for the record; true when it was scored. An entirely empty line
+    // (common at the end of a hand-edited file) gives no output line and is counted apart.
     bool scoreRecord(const CsvRecord &record, std::string &out);
+    // True (and counted) for an entirely empty line, which is neither a header nor a row.
+    bool skipsBlankLine(const CsvRecord &record);
 
     std::size_t scoredRows() const { return scored_; }
     std::size_t rejectedRows() const { return rejected_; }
+    std::size_t skippedBlankLines() const { return skipped_; }
 
 private:
     void appendInputCells(std::string &out, const std::vector<std::string> &cells) const;
@@ -44,6 +48,7 @@ private:
     std::size_t prospectiveColumn_ = 0;
     std::size_t scored_ = 0;
     std::size_t rejected_ = 0;
+    std::size_t skipped_ = 0;
     // Scores depend on the two entries only; most files repeat the same few hundred pairs.
     std::map<std::pair<double, double>, std::string> figureCache_;
 };

@@ -18,6 +18,7 @@ void CsvParser::endField() {
 
 void CsvParser::endRecord() {
     endField();
+    record_.blank = !recordHasContent_;
     onRecord_(record_);
     record_.fields.clear();
     record_.unterminatedQuote = false;

@@ -11,6 +11,7 @@ struct CsvRecord {
     std::vector<std::string> fields;
     std::size_t line = 0;            // line of the file where the record starts, from 1
     bool unterminatedQuote = false;  // the file ended inside a quoted field
+    bool blank = false;              // the line is entirely empty: no character, no delimiter
 };
 
 // Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled

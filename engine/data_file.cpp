@@ -14,14 +14,6 @@ constexpr std::size_t MaxWordLength = 64;
 
 bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool startsExe(const std::string &name, std::size_t i) {
-    if (name[i] != '.' || i + 3 >= name.size())
-        return false;
-    return std::tolower(static_cast<unsigned char>(name[i + 1])) == 'e' &&
-           std::tolower(static_cast<unsigned char>(name[i + 2])) == 'x' &&
-           std::tolower(static_cast<unsigned char>(name[i + 3])) == 'e';
-}
-
 // Accepts a decimal number with optional sign, point and exponent; nothing else.
 bool parseNumber(const std::string &word, double &value) {
     std::string digits = word;
@@ -34,22 +26,6 @@ bool parseNumber(const std::string &word, double &value) {
     return result.ec == std::errc() && result.ptr == end;
 }
 } // namespace
-
-std::string GetProgramFolder(const std::string &programFile) {
-    std::size_t lastBackslash = 0;
-    for (std::size_t i = 0; i + 1 < programFile.size(); ++i) {
-        if (programFile[i] == '\\')
-            lastBackslash = i;
-        else if (startsExe(programFile, i))
-            return programFile.substr(0, lastBackslash);
-    }
-    const auto separator = programFile.find_last_of("/\\");
-    return separator == std::string::npos ? std::string() : programFile.substr(0, separator);
-}
-
-std::string DataFilePath(const std::string &programFolder) {
-    return programFolder + "/" + std::string(DataFileName);
-}
 
 std::string FormatDataFile(const DataFileContent &content) {
     std::string text;

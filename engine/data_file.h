@@ -10,14 +10,6 @@
 
 namespace zalk {
 
-// The folder of the running program's file. A name holding ".exe" (any case) gives everything
-// before the last backslash in front of its first ".exe" (empty without one); any other name
-// everything before its last '/' or '\' (empty without one).
-std::string GetProgramFolder(const std::string &programFile);
-
-// Where the data file lies for a program folder.
-std::string DataFilePath(const std::string &programFolder);
-
 // What the data file keeps: the eight field texts, and the grid and matrix when in use.
 struct DataFileContent {
     std::array<std::string, InputFieldCount> inputs;

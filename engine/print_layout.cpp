@@ -1,6 +1,7 @@
 #include "print_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zalk {
 
@@ -48,30 +49,27 @@ public:
 
 private:
     void add(const std::string &character) {
-        const int width = m_.characterWidth(character);
         // A character that would cross the right edge goes to the next line, unless the line is
         // still empty (then nothing narrower could follow).
-        if (x_ + pendingWidth_ + width > m_.pageWidth && (x_ > 0 || !pending_.empty()))
+        if (x_ + m_.textWidth(pending_ + character) > m_.pageWidth && (x_ > 0 || !pending_.empty()))
             newLine();
         pending_ += character;
-        pendingWidth_ += width;
     }
 
     void flush() {
         if (pending_.empty())
             return;
-        layout_.pieces.push_back({layout_.pageCount - 1, x_, y_, pending_});
-        x_ += pendingWidth_;
+        layout_.pieces.push_back({layout_.pageCount - 1, static_cast<int>(std::lround(x_)), y_, pending_});
+        x_ += m_.textWidth(pending_);
         lineHasText_ = true;
         pending_.clear();
-        pendingWidth_ = 0;
     }
 
     void tab() {
         flush();
         const int step = TabStopCharacters * m_.averageCharacterWidth;
         if (step > 0)
-            x_ = (x_ / step + 1) * step;
+            x_ = (std::floor(x_ / step) + 1) * step;
         if (x_ > m_.pageWidth)
             newLine();
     }
@@ -100,11 +98,10 @@ private:
 
     const PrintMetrics &m_;
     PrintLayout layout_;
-    int x_ = 0;
+    double x_ = 0;
     int y_ = 0;
     bool lineHasText_ = false;
     std::string pending_;
-    int pendingWidth_ = 0;
 };
 } // namespace
 

@@ -5,8 +5,7 @@
 namespace zalk {
 
 std::string_view Description() {
-    static const std::string text = std::string("This program accompanies the paper by ") +
-                                    std::string(PaperCitation) + " " + std::string(DescriptionBody);
+    static const std::string text = std::string(NormsStatement) + " " + std::string(DescriptionBody);
     return text;
 }
 

@@ -28,10 +28,10 @@ inline constexpr std::array<std::string_view, InputFieldCount> InputLabels = {
 
 inline constexpr std::string_view NotesCaption = "User's Notes:";
 
-// The paper the program accompanies, as it opens the description.
-inline constexpr std::string_view PaperCitation =
-    "Surname, A., Surname, B., Surname, C., & Surname, D.  "
-    "\"Title of the paper that this program accompanies\".";
+// Where the figures come from, as it opens the description.
+inline constexpr std::string_view NormsStatement =
+    "This program uses the norms, reliabilities and difference statistics that are built into "
+    "it and listed in its README.";
 
 inline constexpr std::string_view DescriptionBody =
     "The program: 1) Converts raw proxy-ratings on the ZALK Retrospective, Prospective, and Total "
@@ -40,7 +40,7 @@ inline constexpr std::string_view DescriptionBody =
     "scales; and 4) Computes the ABNORMALITY of the difference between the Retrospective and "
     "Prospective scales. The results can be printed or saved to a file.";
 
-// The worksheet's description: one paragraph, the citation first.
+// The worksheet's description: one paragraph, where the figures come from first.
 std::string_view Description();
 
 } // namespace zalk

@@ -1,5 +1,6 @@
 #include "worksheet_entries.h"
 
+#include "dialogs.h"
 #include "entry_checks.h"
 #include "worksheet_settings.h"
 
@@ -22,6 +23,16 @@ bool passesFurtherCheck(int field, const std::string &label, double value) {
 
 EntryCheck CheckWorksheetEntries(const FieldEntries &fields, int inputCount) {
     EntryCheck check;
+    // Scoring needs both scale sums; a worksheet without their fields cannot give them.
+    for (int k : {1, 2}) {
+        if (!IsInputRowVisible(k, inputCount)) {
+            CurrentDialogs().warning("INPUT ERROR\r(  " + fields[k - 1].label +
+                                     "  )\rThe scores need this entry, but its field is not in "
+                                     "use. Nothing was computed.");
+            check.failedField = k;
+            return check;
+        }
+    }
     for (int k = 1; k <= InputFieldCount; ++k) {
         if (!IsInputRowVisible(k, inputCount))
             continue;

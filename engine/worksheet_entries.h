@@ -21,7 +21,8 @@ struct EntryCheck {
 
 // Reads the fields in use in order 1..8 as Compute does: conversion, then the field's range
 // check (scale score for 1 and 2, sample size for 3 and 8). Stops at the first rejected
-// field, whose check has already told the user.
+// field, whose check has already told the user. A worksheet that does not use both scale
+// fields is refused at once, naming the first one missing (that field is not shown).
 EntryCheck CheckWorksheetEntries(const FieldEntries &fields, int inputCount);
 
 } // namespace zalk

@@ -2,11 +2,11 @@
 
 #include "platform_error.h"
 #include "print_layout.h"
+#include "print_service.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <memory>
 
@@ -15,19 +15,19 @@ namespace zalk {
 namespace {
 QString pdfTarget;
 
-std::unique_ptr<QPrinter> openPrinter() {
+std::unique_ptr<QPrinter> openPrinter(const QString &jobName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
     if (!pdfTarget.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdfTarget);
         return printer;
     }
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        throw PlatformError("There is no default printer. Set up a printer and try again.");
-    printer->setPrinterName(defaultPrinter.printerName());
+    printer->setPrinterName(ReadyDefaultPrinter());
     return printer;
 }
+
+bool printsToPrinter(const QPrinter &printer) { return printer.outputFormat() == QPrinter::NativeFormat; }
 
 QString printerName(const QPrinter &printer) {
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
@@ -40,14 +40,14 @@ QString printerName(const QPrinter &printer) {
                             .toStdString());
 }
 
-PrintMetrics metricsFor(const QFontMetrics &font, const QRect &page) {
+PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, const QRect &page) {
     PrintMetrics metrics;
     metrics.pageWidth = page.width();
     metrics.pageHeight = page.height();
     metrics.characterHeight = font.height();
     metrics.averageCharacterWidth = font.averageCharWidth();
-    metrics.characterWidth = [font](const std::string &character) {
-        return font.horizontalAdvance(QString::fromStdString(character));
+    metrics.textWidth = [exact](const std::string &text) {
+        return exact.horizontalAdvance(QString::fromStdString(text));
     };
     return metrics;
 }
@@ -55,16 +55,17 @@ PrintMetrics metricsFor(const QFontMetrics &font, const QRect &page) {
 
 void SetPrintToPdf(const QString &pdfPath) { pdfTarget = pdfPath; }
 
-void PrintPlainText(const QString &text, const QFont &font) {
-    std::unique_ptr<QPrinter> printer = openPrinter();
+void PrintPlainText(const QString &text, const QFont &font, const QString &jobName) {
+    std::unique_ptr<QPrinter> printer = openPrinter(jobName);
     QPainter painter;
     if (!painter.begin(printer.get()))
         printerFailed(*printer, "the printer could not start the document");
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QFontMetrics fontMetrics(painter.font(), printer.get());
+    const QFontMetricsF exactMetrics(painter.font(), printer.get());
     const QRect page(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
-    const PrintLayout layout = LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, page));
+    const PrintLayout layout = LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, exactMetrics, page));
 
     int currentPage = 0;
     for (const PrintedPiece &piece : layout.pieces) {
@@ -78,6 +79,8 @@ void PrintPlainText(const QString &text, const QFont &font) {
             printerFailed(*printer, "a new page could not be started");
     if (!painter.end())
         printerFailed(*printer, "the document could not be finished");
+    if (printsToPrinter(*printer))
+        CheckJobAccepted(printer->printerName());
 }
 
 } // namespace zalk

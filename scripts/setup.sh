@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   poppler-utils
+  cups cups-client libcups2-dev
   xvfb xauth
 )
 

@@ -4,6 +4,7 @@
 #include "entry_checks.h"
 #include "fonts.h"
 #include "number_format.h"
+#include "window_placement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -260,6 +261,12 @@ void MatrixEntryWindow::returnToWorksheet() {
 }
 
 void MatrixEntryWindow::reject() {}
+
+void MatrixEntryWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // On the screen, not over the worksheet, which is hidden while the window is open.
+    CenterOnScreen(this);
+}
 
 void ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order, const QString &caption,
                      const QString &bottomText, const QString &sideText, QWidget *owner,

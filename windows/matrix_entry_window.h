@@ -86,6 +86,9 @@ public slots:
     // The window has no close box: Escape and closing requests leave it open.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void createCells(QWidget *content);
     void createLabels(QWidget *gridPanel, const QString &bottomText, const QString &sideText);

@@ -65,6 +65,8 @@ TfrmTemplate::~TfrmTemplate() {
 
 void TfrmTemplate::connectHandlers() {
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
+    connect(memoComments->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { notesInsertEnd_ = position + added; });
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::limitNotesLength);
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
@@ -81,6 +83,12 @@ void TfrmTemplate::connectHandlers() {
         };
         if (inGrid(old) && now && !inGrid(now))
             grdDataExit();
+        if (now == grdData)
+            grdData->edit(grdData->currentIndex());
+    });
+    connect(grdData, &QTableWidget::currentCellChanged, this, [this] {
+        if (grdData->hasFocus())
+            grdData->edit(grdData->currentIndex());
     });
 }
 
@@ -135,27 +143,47 @@ void TfrmTemplate::FormShow() {
 
 void TfrmTemplate::memoCommentsEnter() {
     if (ShownLines(memoComments).size() > 1)
-        memoComments->resize(memoComments->width(), NotesTallHeight);
+        resizeNotes(NotesTallHeight);
 }
 
-void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), NotesShortHeight); }
+void TfrmTemplate::memoCommentsExit() { resizeNotes(NotesShortHeight); }
 
 void TfrmTemplate::memoCommentsKeyUp(int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter || ShownLines(memoComments).size() > 1)
-        memoComments->resize(memoComments->width(), NotesTallHeight);
+        resizeNotes(NotesTallHeight);
+}
+
+void TfrmTemplate::resizeNotes(int height) {
+    memoComments->resize(memoComments->width(), height);
+    // Grown, the notes reach over the top of the first input row; the input fields stay
+    // visible and take their own clicks.
+    QRegion shown(memoComments->rect());
+    for (QLineEdit *field : inputFields_)
+        if (field->isVisibleTo(this))
+            shown -= QRect(field->mapTo(this, QPoint(0, 0)) - memoComments->pos(), field->size());
+    if (shown == QRegion(memoComments->rect()))
+        memoComments->clearMask();
+    else
+        memoComments->setMask(shown);
 }
 
 void TfrmTemplate::limitNotesLength() {
     const QString text = memoComments->toPlainText();
-    if (text.size() <= NotesMaxLength)
+    const int excess = static_cast<int>(text.size()) - NotesMaxLength;
+    if (excess <= 0)
         return;
-    QTextCursor cursor = memoComments->textCursor();
-    const int position = std::min(cursor.position(), NotesMaxLength);
-    const QSignalBlocker blocker(memoComments);
-    memoComments->setPlainText(text.left(NotesMaxLength));
-    cursor = memoComments->textCursor();
-    cursor.setPosition(position);
+    // What was there stays: the excess is cut from the end of what was just inserted.
+    const int insertedEnd = std::min(notesInsertEnd_, static_cast<int>(text.size()));
+    const int cutStart = std::max(0, insertedEnd - excess);
+    QTextCursor cursor(memoComments->document());
+    cursor.setPosition(cutStart);
+    cursor.setPosition(std::min(cutStart + excess, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+    {
+        const QSignalBlocker blocker(memoComments);
+        cursor.removeSelectedText();
+    }
+    cursor.setPosition(cutStart);
     memoComments->setTextCursor(cursor);
 }
 
@@ -165,6 +193,9 @@ void TfrmTemplate::ExitBtnClick() {
 }
 
 bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
+    // Delete edits the field like the arrows do; only X11 gives it a text (DEL), no character.
+    if (event->key() == Qt::Key_Delete)
+        return false;
     const QString text = event->text();
     bool refused = false;
     for (const QChar character : text) {
@@ -227,14 +258,16 @@ void TfrmTemplate::cmdComputeClick() {
     const EntryCheck check = CheckWorksheetEntries(entries, settings_.InputCount);
     if (!check.accepted()) {
         QLineEdit *failed = inputFields_[check.failedField - 1];
-        failed->setFocus(Qt::OtherFocusReason);
-        failed->selectAll();
+        if (failed->isVisibleTo(this)) {
+            failed->setFocus(Qt::OtherFocusReason);
+            failed->selectAll();
+        }
         return;
     }
     // The matrix order comes from field 8; with fewer fields in use there is no matrix to type.
     const bool matrixStep = settings_.UseMatrix && IsInputRowVisible(8, settings_.InputCount);
-    const int order = matrixStep ? static_cast<int>(check.values[7]) : 0;
-    if (matrixStep && (refuseMatrixOrder(order) || !runMatrixStep(order)))
+    if (matrixStep && (refuseMatrixOrder(check.values[7]) ||
+                       !runMatrixStep(static_cast<int>(check.values[7]))))
         return;
     const bool done = RunCommand([&] {
         SaveCurrentData();

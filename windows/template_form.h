@@ -89,6 +89,7 @@ private:
     bool filterInputKeyPress(QKeyEvent *event);
     void checkInputLengthOnKeyUp(QLineEdit *field);
     void limitNotesLength();
+    void resizeNotes(int height);
     void applyInputRowVisibility();
     void readDataFile();
     // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
@@ -97,7 +98,7 @@ private:
     std::vector<std::vector<std::string>> gridDataCells() const;
     void emptyGridDataCells();
     void setGridCurrentCell(int column, int row);
-    bool refuseMatrixOrder(int order);
+    bool refuseMatrixOrder(double order);
     bool runMatrixStep(int order);
     void showResults(const ScaleScores &scores);
 
@@ -107,6 +108,7 @@ private:
     bool previousDataFound_ = false;
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;
+    int notesInsertEnd_ = 0; // where the latest change to the notes ended
 
     QPlainTextEdit *DescripFld = nullptr;
     QFrame *Panel3 = nullptr;

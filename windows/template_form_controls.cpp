@@ -131,10 +131,13 @@ void TfrmTemplate::createGridControls() {
     grdData->verticalHeader()->setDefaultSectionSize(20);
     grdData->horizontalHeader()->setMinimumSectionSize(1);
     grdData->verticalHeader()->setMinimumSectionSize(1);
-    grdData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdData->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdData->setTabKeyNavigation(true);
-    grdData->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Moving the current cell must not open the editor, which would take the focus from
+    // wherever it is; inside the grid the editor is opened on the current cell instead.
+    grdData->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers) &
+                             ~QAbstractItemView::EditTriggers(QAbstractItemView::CurrentChanged));
     grdData->setSelectionMode(QAbstractItemView::SingleSelection);
     sizeGridCells();
 

@@ -7,7 +7,7 @@
 #include "platform_error.h"
 #include "safe_file.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -43,7 +43,9 @@ void TfrmTemplate::SaveCurrentData() {
 void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
     RunCommand([this] {
-        if (QFile::exists(dataFilePath_)) {
+        // A folder of the data file's name is no data file: there is nothing to say about it.
+        const QFileInfo file(dataFilePath_);
+        if (file.exists() && !file.isDir()) {
             readDataFile();
         } else {
             previousDataFound_ = false;

@@ -14,7 +14,8 @@ namespace {
 constexpr int OrderField = 8;
 } // namespace
 
-bool TfrmTemplate::refuseMatrixOrder(int order) {
+bool TfrmTemplate::refuseMatrixOrder(double order) {
+    // Compared as read: an order beyond the range of an int must not wrap round to a small one.
     if (order <= MaxMatrixOrder)
         return false;
     QLineEdit *field = inputFields_[OrderField - 1];

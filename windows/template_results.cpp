@@ -7,10 +7,12 @@
 #include "safe_file.h"
 #include "window_placement.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace zalk {
@@ -65,7 +67,11 @@ void TfrmTemplateResults::createControls() {
     memoResults = new QPlainTextEdit(panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
     memoResults->setGeometry(8, 8, 749, 452);
-    memoResults->setFont(CourierNewPoints(9));
+    QFont reportFont = CourierNewPoints(9);
+    // Whole-pixel advances of 7 pixels a character, the width the memo was laid out for: the
+    // report's widest line (102 characters) then fits without wrapping.
+    reportFont.setHintingPreference(QFont::PreferFullHinting);
+    memoResults->setFont(reportFont);
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setTabChangesFocus(true);
@@ -109,6 +115,16 @@ void TfrmTemplateResults::showEvent(QShowEvent *event) {
     activateWindow();
 }
 
+void TfrmTemplateResults::closeEvent(QCloseEvent *event) {
+    // Only the window's own buttons lead out of it: a close from the window manager (its close
+    // button, window menu or Alt+F4) would end the program without asking and lose the reports.
+    // The program's own ending closes it without a spontaneous event.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
+}
+
 void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
                                               const ScaleScores &scores,
                                               const QString &decimalSeparator) {
@@ -120,9 +136,22 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         text << QString::fromStdString(line);
     QTextCursor cursor(memoResults->document());
     cursor.movePosition(QTextCursor::End);
-    if (haveLines)
+    // A final line break does not start a line: the report begins in the empty line after it.
+    if (haveLines && !cursor.block().text().isEmpty())
         cursor.insertBlock();
+    const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
+    showFromTop(reportStart);
+}
+
+void TfrmTemplateResults::showFromTop(int position) {
+    // Scrolled to the end first, so that making the position visible puts it at the top.
+    memoResults->moveCursor(QTextCursor::End);
+    memoResults->ensureCursorVisible();
+    QTextCursor start(memoResults->document());
+    start.setPosition(position);
+    memoResults->setTextCursor(start);
+    memoResults->ensureCursorVisible();
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {

@@ -36,12 +36,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     void createMenu();
     void FormCreate();
     void printText(const QString &text);
+    // Moves the caret to `position` and scrolls so that its line is the first shown.
+    void showFromTop(int position);
 
     QWidget *worksheet_ = nullptr;
     QString lastSavePath_;

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "error_handler.h"
 #include "printer_text_device.h"
+#include "program_config.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -36,7 +37,10 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
 void TfrmTemplateResults::printText(const QString &text) {
     QFont font = memoResults->font();
     font.setPointSize(PrintPointSize);
-    RunCommand([&] { PrintPlainText(withDeviceLineEnds(text), font); });
+    // The screen's hinting is tuned to screen pixels; paper keeps the font's own widths.
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    const QString jobName = QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size()));
+    RunCommand([&] { PrintPlainText(withDeviceLineEnds(text), font, jobName); });
 }
 
 } // namespace zalk

@@ -115,6 +115,8 @@ int ScoreCsvFile(const BatchCommand &command) {
             scorer.scoreRecord(record, pending);
             return;
         }
+        if (scorer.skipsBlankLine(record))
+            return;
         headerSeen = true;
         const std::vector<std::string> missing = scorer.setHeader(record);
         if (missing.empty()) {
@@ -164,8 +166,11 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(problem);
         return FileProblem;
     }
-    tell(QStringLiteral("%1 rows scored, %2 rows rejected")
-             .arg(scorer.scoredRows())
-             .arg(scorer.rejectedRows()));
+    QString summary = QStringLiteral("%1 rows scored, %2 rows rejected")
+                          .arg(scorer.scoredRows())
+                          .arg(scorer.rejectedRows());
+    if (scorer.skippedBlankLines() > 0)
+        summary += QStringLiteral(", %1 empty lines skipped").arg(scorer.skippedBlankLines());
+    tell(summary);
     return scorer.rejectedRows() > 0 ? SomeRejected : AllScored;
 }

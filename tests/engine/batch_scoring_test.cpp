@@ -89,6 +89,21 @@ TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
     EXPECT_TRUE(shown.messages.empty()); // nothing reached the user's dialogs
 }
 
+TEST(BatchScorer, EmptyLinesAreSkippedAndCounted) {
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    CsvRecord blank = record({""}, 3);
+    blank.blank = true;
+    std::string out;
+    EXPECT_FALSE(scorer.scoreRecord(blank, out));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(scorer.skippedBlankLines(), 1u);
+    EXPECT_EQ(scorer.rejectedRows(), 0u);
+    // A row of one empty cell that is not a blank line is still a short row.
+    EXPECT_FALSE(scorer.scoreRecord(record({""}, 4), out));
+    EXPECT_EQ(scorer.rejectedRows(), 1u);
+}
+
 TEST(BatchScorer, DecimalCommaFigures) {
     BatchScorer scorer({';', ","});
     ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());

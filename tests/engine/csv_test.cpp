@@ -54,7 +54,13 @@ TEST(CsvParser, LenientAboutStrayQuotesAndReportsAnOpenQuote) {
 }
 
 TEST(CsvParser, SemicolonDelimiterAndEmptyLines) {
-    EXPECT_EQ(fields(parse("a;b\n\n1,5;2\n", 1000, ';')), (Rows{{"a", "b"}, {""}, {"1,5", "2"}}));
+    const auto records = parse("a;b\n\n1,5;2\n\"\"\n;\n\r\n", 1000, ';');
+    EXPECT_EQ(fields(records), (Rows{{"a", "b"}, {""}, {"1,5", "2"}, {""}, {"", ""}, {""}}));
+    std::vector<bool> blank;
+    for (const CsvRecord &record : records)
+        blank.push_back(record.blank);
+    // Only a line without any character is blank; a quoted empty cell or a delimiter is content.
+    EXPECT_EQ(blank, (std::vector<bool>{false, true, false, false, false, true}));
 }
 
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {

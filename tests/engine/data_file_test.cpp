@@ -6,22 +6,6 @@ using namespace zalk;
 
 namespace {
 
-TEST(GetProgramFolder, FolderOfTheProgramFile) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"C:\\Apps\\score.exe", "C:\\Apps"},
-        {"D:\\a.exe.d\\score.exe", "D:"},
-        {"C:\\Apps\\SCORE.EXE", "C:\\Apps"},
-        {"score.exe", ""},
-        {"/usr/local/bin/ziredevev", "/usr/local/bin"},
-        {"/ziredevev", ""},
-        {"ziredevev", ""},
-        {"C:\\Apps\\score", "C:\\Apps"},
-    };
-    for (const auto &[file, folder] : cases)
-        EXPECT_EQ(GetProgramFolder(file), folder) << file;
-    EXPECT_EQ(DataFilePath("/opt/z"), "/opt/z/zalk.txt");
-}
-
 TEST(FormatDataFile, InputsThenGridThenMatrix) {
     DataFileContent content;
     content.inputs = {"20", "30", "", "", "", "", "", ""};

@@ -13,7 +13,12 @@ PrintMetrics fixedMetrics(int pageHeight = 200) {
     m.pageHeight = pageHeight;
     m.characterHeight = 20;
     m.averageCharacterWidth = 10;
-    m.characterWidth = [](const std::string &) { return 10; };
+    m.textWidth = [](const std::string &text) {
+        double characters = 0;
+        for (unsigned char c : text)
+            characters += (c & 0xC0) != 0x80;
+        return 10 * characters;
+    };
     return m;
 }
 
@@ -38,6 +43,18 @@ TEST(PrintLayout, CarriageReturnOnlyEndsThePiece) {
 TEST(PrintLayout, TooWideLineBreaksAfterTheLastCharacterThatFits) {
     const PrintLayout layout = LayoutPrintedText("0123456789abc de", fixedMetrics());
     EXPECT_EQ(layout.pieces, (Pieces{{0, 0, 0, "0123456789"}, {0, 0, 22, "abc de"}}));
+}
+
+// A line is measured as a whole: widths that are not whole device units do not add up their
+// rounding, so 120 characters of 79.8 units fit a line of 9583 units.
+TEST(PrintLayout, LineWidthIsMeasuredAsAWholeNotCharacterByCharacter) {
+    PrintMetrics m = fixedMetrics();
+    m.pageWidth = 9583;
+    m.textWidth = [](const std::string &text) { return 79.8125 * static_cast<double>(text.size()); };
+    const PrintLayout fits = LayoutPrintedText(std::string(120, 'x'), m);
+    EXPECT_EQ(fits.pieces, (Pieces{{0, 0, 0, std::string(120, 'x')}}));
+    const PrintLayout wraps = LayoutPrintedText(std::string(121, 'x'), m);
+    EXPECT_EQ(wraps.pieces, (Pieces{{0, 0, 0, std::string(120, 'x')}, {0, 0, 22, "x"}}));
 }
 
 TEST(PrintLayout, TabsGoToTheNextMultipleOfEightAverageWidths) {

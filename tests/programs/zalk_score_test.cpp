@@ -151,6 +151,15 @@ TEST_F(ZalkScoreCsv, FileProblemsGiveStatusThree) {
     EXPECT_NE(r.err.find("cannot write"), std::string::npos);
 }
 
+TEST_F(ZalkScoreCsv, EmptyLinesAreSkippedAndCounted) {
+    const ProcessResult r = runCommand(Program + " --csv " +
+                                       write("in.csv", "\r\nretrospective,prospective\r\n20,30\r\n\r\n"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns + "\r\n"
+                     "20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n");
+    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 0 rows rejected, 2 empty lines skipped\n");
+}
+
 TEST_F(ZalkScoreCsv, HeaderOnlyGivesHeaderOnly) {
     const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", "retrospective,prospective\n"));
     EXPECT_EQ(r.status, 0);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <cups/cups.h>
+
 using namespace zalk;
 using Kind = RecordingDialogs::Kind;
 
@@ -43,6 +45,40 @@ struct PrintToPdf {
     ~PrintToPdf() { SetPrintToPdf(QString()); }
 };
 
+// The print queues that tests/support/test_printers.sh sets up; the print service picks the
+// default printer from PRINTER.
+const char *const AcceptingQueue = "zalk-test";
+const char *const RefusingQueue = "zalk-refusing";
+
+bool testQueuesReady() { return !QPrinterInfo::printerInfo(QString::fromLatin1(AcceptingQueue)).isNull(); }
+
+struct DefaultPrinterIs {
+    explicit DefaultPrinterIs(const char *queue) { qputenv("PRINTER", queue); }
+    ~DefaultPrinterIs() { qunsetenv("PRINTER"); }
+};
+
+struct PrintJob {
+    int id = 0;
+    QString title;
+};
+
+PrintJob newestJob(const char *queue) {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    PrintJob newest;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > newest.id)
+            newest = {jobs[i].id, QString::fromUtf8(jobs[i].title)};
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+void computeOnce(ProgramWindows &w) {
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+}
+
 } // namespace
 
 class PrintTest : public QObject {
@@ -53,6 +89,10 @@ private slots:
     void printSelectionPrintsOnlyTheSelectedCharacters();
     void printSelectionWithoutSelectionWarns();
     void missingDefaultPrinterIsReportedAndTheWindowGoesOn();
+    void lineOf120CharactersFitsOneA4Line();
+    void jobIsNamedWithTheProgramTitle();
+    void refusingPrinterIsReported();
+    void printServiceDownIsReported();
 };
 
 void PrintTest::printAllPrintsTheReportAligned() {
@@ -115,6 +155,8 @@ void PrintTest::printSelectionWithoutSelectionWarns() {
 }
 
 void PrintTest::missingDefaultPrinterIsReportedAndTheWindowGoesOn() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("This machine has a default printer.");
     ProgramWindows w;
@@ -127,6 +169,56 @@ void PrintTest::missingDefaultPrinterIsReportedAndTheWindowGoesOn() {
     QVERIFY(w.results->isVisible());
     w.resultsButton("cmdReturn")->click();
     QVERIFY(w.worksheet->isVisible());
+}
+
+void PrintTest::lineOf120CharactersFitsOneA4Line() {
+    ProgramWindows w;
+    w.memoResults()->setPlainText(QString(120, QLatin1Char('x')));
+    const QString pdf = w.folder.filePath("wide.pdf");
+    PrintToPdf target(pdf);
+    menuItem(*w.results, "mnuPrint")->trigger();
+    const QStringList printed = pdfLines(pdf);
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].trimmed(), QString(120, QLatin1Char('x')));
+}
+
+void PrintTest::jobIsNamedWithTheProgramTitle() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(AcceptingQueue);
+    ProgramWindows w;
+    computeOnce(w);
+    const int before = newestJob(AcceptingQueue).id;
+    menuItem(*w.results, "mnuPrint")->trigger();
+    QVERIFY(w.dialogs.messages.empty());
+    const PrintJob job = newestJob(AcceptingQueue);
+    QVERIFY(job.id > before);
+    QCOMPARE(job.title, QStringLiteral("ZIREDEVEV.EXE: Scoring and analysis program for the "
+                                       "proxy-rating version of the ZALK"));
+}
+
+void PrintTest::refusingPrinterIsReported() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(RefusingQueue);
+    ProgramWindows w;
+    computeOnce(w);
+    menuItem(*w.results, "mnuPrint")->trigger();
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"The printer zalk-refusing is not accepting jobs, so nothing was printed."});
+    QVERIFY(w.results->isVisible());
+}
+
+void PrintTest::printServiceDownIsReported() {
+    // The print_service_down test runs this with the print service pointed at nothing.
+    if (!qEnvironmentVariableIsSet("ZALK_TEST_PRINT_SERVICE_DOWN"))
+        QSKIP("Run by the print_service_down test, which points CUPS_SERVER at nothing.");
+    ProgramWindows w;
+    computeOnce(w);
+    menuItem(*w.results, "mnuPrint")->trigger();
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"The print service is not running, so nothing can be printed. "
+                                      "Start the print service (CUPS) and try again."});
 }
 
 QTEST_MAIN(PrintTest)

@@ -1,4 +1,13 @@
+#include "memo_lines.h"
+#include "program_config.h"
 #include "window_fixture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <QDir>
 #include <QMenuBar>
@@ -8,6 +17,10 @@
 
 using namespace zalk;
 using Kind = RecordingDialogs::Kind;
+
+namespace {
+QString titleText() { return QString::fromLatin1(zalk::ProgramTitle.data(), zalk::ProgramTitle.size()); }
+} // namespace
 
 class ResultsWindowTest : public QObject {
     Q_OBJECT
@@ -20,6 +33,11 @@ private slots:
     void failedSaveKeepsTheProgramRunning();
     void exitAsks();
     void enterOnTheFocusedReturnButtonGoesBack();
+    void windowSystemCloseIsRefused();
+    void newestReportIsScrolledIntoView();
+    void finalLineBreakStartsNoLine_data();
+    void finalLineBreakStartsNoLine();
+    void noteLineFitsTheReportWidth();
 
 private:
     static void computeOnce(ProgramWindows &w) {
@@ -123,6 +141,69 @@ void ResultsWindowTest::enterOnTheFocusedReturnButtonGoesBack() {
     QTest::keyClick(w.resultsButton("cmdReturn"), Qt::Key_Return);
     QVERIFY(!w.results->isVisible());
     QVERIFY(w.worksheet->isVisible());
+}
+
+void ResultsWindowTest::windowSystemCloseIsRefused() {
+    ProgramWindows w;
+    computeOnce(w);
+    // A close request from the window manager (title bar, window menu, Alt+F4) is spontaneous;
+    // sendEvent would clear that mark, so the event goes to the window's handler directly.
+    QCloseEvent fromWindowManager;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowManager);
+    static_cast<QObject *>(w.results.get())->event(&fromWindowManager);
+    QVERIFY(!fromWindowManager.isAccepted());
+    QVERIFY(w.results->isVisible());
+    QCOMPARE(w.exits->count(), 0);
+    QCOMPARE(w.reportLines().size(), 24);
+
+    // The program's own end (Exit answered Yes, the worksheet's close box) still closes it.
+    QEvent quit(QEvent::Quit);
+    QApplication::sendEvent(qApp, &quit);
+    QVERIFY(quit.isAccepted());
+    QVERIFY(!w.results->isVisible());
+}
+
+void ResultsWindowTest::newestReportIsScrolledIntoView() {
+    ProgramWindows w;
+    computeOnce(w);
+    w.resultsButton("cmdReturn")->click();
+    w.worksheetButton("cmdCompute")->click();
+    QPlainTextEdit *memo = w.memoResults();
+    QTextCursor start(memo->document()->findBlockByNumber(24));
+    QCOMPARE(start.block().text(), QString(36, QLatin1Char('-')));
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(start)));
+}
+
+void ResultsWindowTest::finalLineBreakStartsNoLine_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("line") << "abc" << QStringList{"abc", QString(36, '-')};
+    QTest::newRow("line and line break") << "abc\n" << QStringList{"abc", QString(36, '-')};
+    QTest::newRow("line break only") << "\n" << QStringList{"", QString(36, '-')};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void ResultsWindowTest::finalLineBreakStartsNoLine() {
+    QFETCH(QString, memo);
+    QFETCH(QStringList, before);
+    ProgramWindows w;
+    w.memoResults()->setPlainText(memo);
+    computeOnce(w);
+    const QStringList lines = w.reportLines();
+    QCOMPARE(lines.mid(0, before.size()), before);
+    QCOMPARE(lines.mid(before.size() + 1, 1), QStringList{titleText()});
+    QCOMPARE(lines.size(), before.size() + 24);
+}
+
+void ResultsWindowTest::noteLineFitsTheReportWidth() {
+    ProgramWindows w;
+    computeOnce(w);
+    // The report's widest line has 102 characters; the memo was laid out for 7 pixels each.
+    QCOMPARE(QFontMetricsF(w.memoResults()->font()).horizontalAdvance(QLatin1Char('M')), 7.0);
+    const QString note = w.reportLines()[9];
+    QCOMPARE(note.size(), 102);
+    QVERIFY(ShownLines(w.memoResults()).contains(note));
 }
 
 QTEST_MAIN(ResultsWindowTest)

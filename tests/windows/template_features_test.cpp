@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -104,7 +105,12 @@ private slots:
     void matrixStepContinueSavesAndReportsTheMatrix();
     void matrixStepReturnLeavesMatrixValuesUnchanged();
     void restoredMatrixStartsTheWindowAndRenamesCompute();
+    void matrixOrderAbove20IsRefused_data();
     void matrixOrderAbove20IsRefused();
+    void gridCurrentCellMovesLeaveTheFocus();
+    void gridScrollBarOnlyWhenRowsAreHidden_data();
+    void gridScrollBarOnlyWhenRowsAreHidden();
+    void matrixWindowIsCentredOnTheScreen();
 };
 
 void TemplateFeaturesTest::gridGeometry_data() {
@@ -191,7 +197,8 @@ void TemplateFeaturesTest::gridCellsAreRestoredMovingUpPastEmptyCells() {
 void TemplateFeaturesTest::gridCurrentCellMoves() {
     ProgramWindows w(gridSettings(4, 7));
     auto *grid = w.worksheet->findChild<QTableWidget *>("grdData");
-    QApplication::sendEvent(w.worksheet.get(), new QEvent(QEvent::WindowActivate));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.worksheet.get(), &activate);
     QCOMPARE(grid->currentColumn(), 2);
     QCOMPARE(grid->currentRow(), 0);
     grid->setFocus();
@@ -205,7 +212,7 @@ void TemplateFeaturesTest::gridCurrentCellMoves() {
     auto *narrowGrid = narrow.worksheet->findChild<QTableWidget *>("grdData");
     narrowGrid->setFocus();
     narrowGrid->setCurrentCell(2, 1);
-    QApplication::sendEvent(narrow.worksheet.get(), new QEvent(QEvent::WindowActivate));
+    QApplication::sendEvent(narrow.worksheet.get(), &activate);
     QCOMPARE(narrowGrid->currentRow(), 2);
     QVERIFY(narrow.dialogs.messages.empty());
 }
@@ -436,16 +443,86 @@ void TemplateFeaturesTest::restoredMatrixStartsTheWindowAndRenamesCompute() {
     QCOMPARE(startTexts.last(), QStringLiteral("0.000"));
 }
 
+void TemplateFeaturesTest::matrixOrderAbove20IsRefused_data() {
+    QTest::addColumn<QString>("order");
+    QTest::newRow("21") << "21";
+    QTest::newRow("2^31, beyond an int") << "2147483648";
+    QTest::newRow("3000000000") << "3000000000";
+}
+
 void TemplateFeaturesTest::matrixOrderAbove20IsRefused() {
+    QFETCH(QString, order);
     ProgramWindows w(matrixSettings());
-    typeMatrixEntries(w, "21");
+    typeMatrixEntries(w, "3");
+    w.field(8)->setText(order); // pasted: the length check cuts typed entries only
+    // Should the window open after all, it is left at once so that the test does not hang.
+    bool matrixWindowOpened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *window = qobject_cast<MatrixEntryWindow *>(QApplication::activeModalWidget())) {
+            matrixWindowOpened = true;
+            clickButton(window, "ReturnBtn");
+        }
+    });
     w.worksheetButton("cmdCompute")->click();
+    QApplication::processEvents();
+    QVERIFY(!matrixWindowOpened);
     QCOMPARE(w.dialogs.texts(Kind::Warning),
-             std::vector<std::string>{"INPUT ERROR\r(  Input 8 :  21.000  )\rThe order of the "
-                                      "correlation matrix can be at most 20."});
+             std::vector<std::string>{"INPUT ERROR\r(  Input 8 :  " + order.toStdString() +
+                                      ".000  )\rThe order of the correlation matrix can be at most 20."});
     QCOMPARE(w.worksheet->focusWidget(), w.field(8));
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!QFile::exists(w.dataFilePath()));
+}
+
+void TemplateFeaturesTest::gridCurrentCellMovesLeaveTheFocus() {
+    ProgramWindows w(gridSettings(4, 7));
+    auto *grid = w.worksheet->findChild<QTableWidget *>("grdData");
+    QCOMPARE(QApplication::focusWidget(), w.field(1)); // start-up activation moved the cell only
+    QCOMPARE(grid->currentColumn(), 2);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.worksheet.get(), &activate);
+    QCOMPARE(QApplication::focusWidget(), w.field(1));
+    w.field(2)->setFocus();
+    w.field(1)->setFocus(); // leaving field 1 for field 2 and back moves the cell again
+    QCOMPARE(QApplication::focusWidget(), w.field(1));
+
+    // In the grid the editor still opens on the current cell at once.
+    grid->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(gridText(grid, 1, 0), QStringLiteral("5"));
+}
+
+void TemplateFeaturesTest::gridScrollBarOnlyWhenRowsAreHidden_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("six") << 6 << false;
+    QTest::newRow("seven") << 7 << true;
+}
+
+void TemplateFeaturesTest::gridScrollBarOnlyWhenRowsAreHidden() {
+    QFETCH(int, rows);
+    QFETCH(bool, scrollBar);
+    ProgramWindows w(gridSettings(4, rows));
+    auto *grid = w.worksheet->findChild<QTableWidget *>("grdData");
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), scrollBar);
+    // Every column is shown whole.
+    QVERIFY(grid->viewport()->width() >= grid->columnViewportPosition(4) + grid->columnWidth(4));
+}
+
+void TemplateFeaturesTest::matrixWindowIsCentredOnTheScreen() {
+    ProgramWindows w(matrixSettings());
+    w.worksheet->move(0, 0);
+    typeMatrixEntries(w, "3");
+    QPoint centre;
+    whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
+        centre = window->frameGeometry().center();
+        clickButton(window, "ReturnBtn");
+    });
+    w.worksheetButton("cmdCompute")->click();
+    const QRect screen = w.worksheet->screen()->availableGeometry();
+    QVERIFY2((centre - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 QTEST_MAIN(TemplateFeaturesTest)

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace zalk;
 using Kind = RecordingDialogs::Kind;
@@ -57,8 +58,15 @@ private slots:
     void notesFieldGrowsWhileInUse();
     void notesAreReportedLineByLine();
     void dataFileFoundAtStartIsOnlyOpened();
-    void unreadableDataFileIsReportedAndRowsStillShown();
+    void folderNamedLikeTheDataFileIsNoDataFileAtStart();
     void failedDataFileWriteStopsCompute();
+    void keysWithoutACharacterEditTheField_data();
+    void keysWithoutACharacterEditTheField();
+    void fullNotesKeepWhatWasWritten_data();
+    void fullNotesKeepWhatWasWritten();
+    void computeWithoutBothScaleFieldsScoresNothing_data();
+    void computeWithoutBothScaleFieldsScoresNothing();
+    void clickOnFieldOneReachesItUnderGrownNotes();
 };
 
 void WorksheetTest::startsWithTheProgramsControlsOnly() {
@@ -107,9 +115,11 @@ void WorksheetTest::inputRowVisibilityFollowsInputCount() {
 void WorksheetTest::descriptionScrollsAbove550Characters() {
     ProgramWindows w;
     auto *description = w.worksheet->findChild<QPlainTextEdit *>("DescripFld");
-    QVERIFY(description->toPlainText().size() > 550);
-    QVERIFY(description->toPlainText().startsWith("This program accompanies the paper by "));
-    QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(description->toPlainText().startsWith("This program uses the norms, reliabilities and "
+                                                  "difference statistics that are built into it"));
+    QVERIFY(description->toPlainText().endsWith("The results can be printed or saved to a file."));
+    QCOMPARE(description->toPlainText().size(), 538); // it fits: no scroll bar
+    QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     description->setPlainText(QString(550, QLatin1Char('x')));
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     description->setPlainText(QString(551, QLatin1Char('x')));
@@ -332,13 +342,12 @@ void WorksheetTest::dataFileFoundAtStartIsOnlyOpened() {
     QVERIFY(w.dialogs.messages.empty());
 }
 
-void WorksheetTest::unreadableDataFileIsReportedAndRowsStillShown() {
+void WorksheetTest::folderNamedLikeTheDataFileIsNoDataFileAtStart() {
     QTemporaryDir folder;
     const QString path = folder.filePath("zalk.txt");
-    QDir().mkdir(path); // a folder where the file should be cannot be read
+    QDir().mkdir(path);
     ProgramWindows w(ProgramWorksheetSettings, path);
-    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
-    QVERIFY(w.dialogs.texts(Kind::Error)[0].find("zalk.txt") != std::string::npos);
+    QVERIFY(w.dialogs.messages.empty());
     QVERIFY(!w.worksheet->previousDataFound());
     QVERIFY(w.field(1)->isVisible());
     QVERIFY(w.field(2)->isVisible());
@@ -356,6 +365,110 @@ void WorksheetTest::failedDataFileWriteStopsCompute() {
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!w.results->isVisible());
     QVERIFY(w.reportLines().isEmpty());
+}
+
+void WorksheetTest::keysWithoutACharacterEditTheField_data() {
+    // Keys as the X server gives them: Delete carries the text DEL, the arrows carry none.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << QStringLiteral("0");
+    QTest::newRow("Right") << int(Qt::Key_Right) << QString() << QStringLiteral("20");
+    QTest::newRow("End") << int(Qt::Key_End) << QString() << QStringLiteral("20");
+}
+
+void WorksheetTest::keysWithoutACharacterEditTheField() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    ProgramWindows w;
+    w.type(1, "20");
+    w.field(1)->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, w.field(1), Qt::Key(key), text, Qt::NoModifier);
+    QCOMPARE(w.field(1)->text(), expected);
+    QVERIFY(w.dialogs.messages.empty());
+
+    // Escape does produce a character (code 27) and stays refused.
+    QTest::sendKeyEvent(QTest::Click, w.field(1), Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"INPUT ERROR\r\rEnter numeric data only."});
+}
+
+void WorksheetTest::fullNotesKeepWhatWasWritten_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("typed into full notes") << 250 << "ab" << false << "";
+    QTest::newRow("typed, one fits") << 249 << "ab" << false << "a";
+    QTest::newRow("pasted into full notes") << 250 << "PASTE" << true << "";
+    QTest::newRow("pasted, three fit") << 247 << "PASTE" << true << "PAS";
+}
+
+void WorksheetTest::fullNotesKeepWhatWasWritten() {
+    QFETCH(int, length);
+    QFETCH(QString, inserted);
+    QFETCH(bool, pasted);
+    QFETCH(QString, kept);
+    ProgramWindows w;
+    auto *notes = w.worksheet->findChild<QPlainTextEdit *>("memoComments");
+    QString written;
+    for (int i = 0; i < length; ++i)
+        written += QChar(QLatin1Char('a' + i % 26));
+    notes->setPlainText(written);
+    notes->setFocus();
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(10);
+    notes->setTextCursor(cursor);
+    if (pasted)
+        notes->insertPlainText(inserted);
+    else
+        QTest::keyClicks(notes, inserted);
+    QCOMPARE(notes->toPlainText(), written.left(10) + kept + written.mid(10));
+    QCOMPARE(notes->textCursor().position(), 10 + kept.size());
+}
+
+void WorksheetTest::computeWithoutBothScaleFieldsScoresNothing_data() {
+    QTest::addColumn<int>("inputCount");
+    QTest::addColumn<QString>("missingLabel");
+    QTest::newRow("none in use") << 0 << RetrospectiveLabel;
+    QTest::newRow("one in use") << 1 << ProspectiveLabel;
+}
+
+void WorksheetTest::computeWithoutBothScaleFieldsScoresNothing() {
+    QFETCH(int, inputCount);
+    QFETCH(QString, missingLabel);
+    WorksheetSettings settings;
+    settings.InputCount = inputCount;
+    ProgramWindows w(settings);
+    if (inputCount >= 1)
+        w.type(1, "20");
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{message("INPUT ERROR\r(  " + missingLabel +
+                                              "  )\rThe scores need this entry, but its field is "
+                                              "not in use. Nothing was computed.")});
+    QVERIFY(!QFile::exists(w.dataFilePath()));
+    QVERIFY(w.worksheet->isVisible());
+    QVERIFY(!w.results->isVisible());
+    QVERIFY(w.reportLines().isEmpty());
+}
+
+void WorksheetTest::clickOnFieldOneReachesItUnderGrownNotes() {
+    ProgramWindows w;
+    auto *notes = w.worksheet->findChild<QPlainTextEdit *>("memoComments");
+    notes->setFocus();
+    QTest::keyClicks(notes, "first");
+    QTest::keyClick(notes, Qt::Key_Return);
+    QCOMPARE(notes->height(), 70);
+    // The grown notes reach down over the top of field 1; a click there belongs to the field.
+    const QRect field = QRect(w.field(1)->mapTo(w.worksheet.get(), QPoint(0, 0)), w.field(1)->size());
+    const QPoint overlap(field.center().x(), field.top() + 3);
+    QVERIFY(notes->geometry().contains(overlap));
+    QWidget *hit = w.worksheet->childAt(overlap);
+    QCOMPARE(hit, w.field(1));
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(w.worksheet.get(), overlap));
+    QCOMPARE(w.worksheet->focusWidget(), w.field(1));
+    QCOMPARE(notes->height(), 25);
 }
 
 QTEST_MAIN(WorksheetTest)

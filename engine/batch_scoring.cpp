@@ -1,6 +1,7 @@
 #include "batch_scoring.h"
 
 #include "dialogs.h"
+#include "entry_checks.h"
 #include "number_format.h"
 #include "program_config.h"
 #include "scale_scores.h"
@@ -9,7 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
+#include <array>
 
 namespace zalk {
 
@@ -18,11 +19,15 @@ constexpr std::size_t FigureCacheLimit = 100000;
 const std::string RetrospectiveColumn = "retrospective";
 const std::string ProspectiveColumn = "prospective";
 
-// Keeps the entry checks' messages as one line each instead of showing them.
+// Keeps the entry checks' messages as one line each instead of showing them; the cells they
+// quote are quoted short and on one line.
 class CollectingDialogs : public Dialogs {
 public:
-    CollectingDialogs() : previous_(&CurrentDialogs()) { SetDialogs(this); }
-    ~CollectingDialogs() override { SetDialogs(previous_ == this ? nullptr : previous_); }
+    explicit CollectingDialogs(std::vector<std::string> quotedCells)
+        : cells_(std::move(quotedCells)), previous_(&CurrentDialogs()) {
+        SetDialogs(this);
+    }
+    ~CollectingDialogs() override { SetDialogs(previous_); }
     void warning(const std::string &text) override { keep(text); }
     void information(const std::string &text) override { keep(text); }
     bool confirm(const std::string &text) override {
@@ -34,7 +39,19 @@ public:
     std::string text;
 
 private:
-    void keep(const std::string &message) {
+    // The message's own line breaks are carriage returns; a cell's are escaped before the split.
+    std::string withCellsQuoted(std::string message) const {
+        for (const std::string &cell : cells_) {
+            const std::string quoted = QuotedCell(cell);
+            if (cell.empty() || quoted == cell)
+                continue;
+            for (auto at = message.find(cell); at != std::string::npos; at = message.find(cell, at + quoted.size()))
+                message.replace(at, cell.size(), quoted);
+        }
+        return message;
+    }
+    void keep(const std::string &raw) {
+        const std::string message = withCellsQuoted(raw);
         std::string line;
         std::size_t start = 0;
         while (start <= message.size()) {
@@ -48,6 +65,7 @@ private:
         }
         text += (text.empty() ? "" : " ") + line;
     }
+    std::vector<std::string> cells_;
     Dialogs *previous_;
 };
 
@@ -59,10 +77,63 @@ std::string lowered(std::string text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-bool isPlainNumber(const std::string &cell) {
-    static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-    return std::regex_match(cell, number);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Counts the digits from `at` on.
+std::size_t digitsFrom(const std::string &text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - at;
 }
+
+// An optional sign, digits with an optional point (or a point and digits), an optional exponent.
+// A plain loop: a pattern matcher recursing once per character overflowed on long cells.
+bool isPlainNumber(const std::string &cell) {
+    std::size_t at = cell.empty() || (cell[0] != '+' && cell[0] != '-') ? 0 : 1;
+    const std::size_t whole = digitsFrom(cell, at);
+    at += whole;
+    std::size_t fraction = 0;
+    if (at < cell.size() && cell[at] == '.') {
+        fraction = digitsFrom(cell, at + 1);
+        at += 1 + fraction;
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (at < cell.size() && (cell[at] == 'e' || cell[at] == 'E')) {
+        std::size_t exponentAt = at + 1;
+        if (exponentAt < cell.size() && (cell[exponentAt] == '+' || cell[exponentAt] == '-'))
+            ++exponentAt;
+        const std::size_t exponent = digitsFrom(cell, exponentAt);
+        if (exponent == 0)
+            return false;
+        at = exponentAt + exponent;
+    }
+    return at == cell.size();
+}
+
+constexpr std::string_view FormulaStarts = "=+-@";
+// The full-width forms of = + - @ in UTF-8, which spreadsheets also read as formula starts.
+constexpr std::array<std::string_view, 4> FullWidthFormulaStarts = {"\xEF\xBC\x9D", "\xEF\xBC\x8B",
+                                                                    "\xEF\xBC\x8D", "\xEF\xBC\xA0"};
+
+bool startsFormula(const std::string &cell) {
+    if (cell.empty())
+        return false;
+    if (cell.front() == '\t' || cell.front() == '\r' || cell.front() == '\n')
+        return true;
+    const std::size_t first = cell.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return false;
+    if (FormulaStarts.find(cell[first]) != std::string_view::npos)
+        return true;
+    const std::string_view rest = std::string_view(cell).substr(first);
+    return std::any_of(FullWidthFormulaStarts.begin(), FullWidthFormulaStarts.end(),
+                       [&](std::string_view start) { return rest.substr(0, start.size()) == start; });
+}
+
+constexpr std::size_t QuotedCellLength = 60;
+constexpr std::size_t ListedExtraCells = 10;
 } // namespace
 
 const std::vector<std::string> &BatchOutputColumns() {
@@ -76,9 +147,28 @@ const std::vector<std::string> &BatchOutputColumns() {
 }
 
 std::string GuardFormula(const std::string &cell) {
-    if (cell.empty() || std::string_view("=+-@\t\r").find(cell.front()) == std::string_view::npos)
+    if (!startsFormula(cell))
         return cell;
-    return isPlainNumber(cell) ? cell : "'" + cell;
+    const std::size_t first = cell.find_first_not_of(' ');
+    return first != std::string::npos && isPlainNumber(cell.substr(first)) ? cell : "'" + cell;
+}
+
+std::string QuotedCell(const std::string &cell) {
+    std::string quoted;
+    const std::string shown = cell.size() > QuotedCellLength ? FirstCharacters(cell, QuotedCellLength) : cell;
+    for (const char c : shown) {
+        if (c == '\r')
+            quoted += "\\r";
+        else if (c == '\n')
+            quoted += "\\n";
+        else if (c == '\t')
+            quoted += "\\t";
+        else
+            quoted += c;
+    }
+    if (shown.size() < cell.size())
+        quoted += "... (" + std::to_string(cell.size()) + " characters)";
+    return quoted;
 }
 
 BatchScorer::BatchScorer(BatchOptions options) : options_(std::move(options)) {
@@ -86,19 +176,30 @@ BatchScorer::BatchScorer(BatchOptions options) : options_(std::move(options)) {
         entries_[k].label = std::string(InputLabels[k]);
 }
 
-std::vector<std::string> BatchScorer::setHeader(const CsvRecord &header) {
+std::string BatchScorer::setHeader(const CsvRecord &header) {
     header_ = header.fields;
     std::vector<std::string> missing;
-    for (const auto &[name, column] : {std::pair{&RetrospectiveColumn, &retrospectiveColumn_},
-                                       std::pair{&ProspectiveColumn, &prospectiveColumn_}}) {
-        const auto found = std::find_if(header_.begin(), header_.end(),
-                                        [&](const std::string &cell) { return lowered(cell) == *name; });
-        if (found == header_.end())
-            missing.push_back(*name);
+    for (const auto &required : {std::pair{&RetrospectiveColumn, &retrospectiveColumn_},
+                                 std::pair{&ProspectiveColumn, &prospectiveColumn_}}) {
+        const std::string &name = *required.first;
+        std::vector<std::size_t> columns;
+        for (std::size_t i = 0; i < header_.size(); ++i)
+            if (lowered(header_[i]) == name)
+                columns.push_back(i);
+        if (columns.size() > 1)
+            return "has the column " + name + " twice (columns " + std::to_string(columns[0] + 1) +
+                   " and " + std::to_string(columns[1] + 1) + ")";
+        if (columns.empty())
+            missing.push_back(name);
         else
-            *column = static_cast<std::size_t>(found - header_.begin());
+            *required.second = columns[0];
     }
-    return missing;
+    if (missing.empty())
+        return {};
+    std::string problem = missing.size() > 1 ? "lacks the required columns " : "lacks the required column ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        problem += (i > 0 ? " and " : "") + missing[i];
+    return problem;
 }
 
 void BatchScorer::writeHeader(std::string &out) const {
@@ -118,9 +219,10 @@ void BatchScorer::appendInputCells(std::string &out, const std::vector<std::stri
     }
 }
 
-void BatchScorer::appendRejected(std::string &out, const std::vector<std::string> &cells,
+void BatchScorer::appendRejected(std::string &out, std::vector<std::string> cells,
                                  const std::string &error) {
     ++rejected_;
+    cells.resize(header_.size());
     appendInputCells(out, cells);
     out.append(BatchOutputColumns().size() - 1, options_.delimiter);
     out += options_.delimiter;
@@ -161,37 +263,47 @@ bool BatchScorer::skipsBlankLine(const CsvRecord &record) {
     return true;
 }
 
+std::string BatchScorer::checkEntries(const std::vector<std::string> &cells, EntryCheck &check) {
+    entries_[0].text = cells[retrospectiveColumn_];
+    entries_[1].text = cells[prospectiveColumn_];
+    CollectingDialogs messages({entries_[0].text, entries_[1].text});
+    check = CheckWorksheetEntries(entries_, ProgramWorksheetSettings.InputCount);
+    return messages.text;
+}
+
 bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     if (skipsBlankLine(record))
         return false;
     const std::vector<std::string> &cells = record.fields;
+    const std::string line = "line " + std::to_string(record.line) + ": ";
+    if (record.oversized) {
+        appendRejected(out, {}, line + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
+                                    " bytes and was not read");
+        return false;
+    }
     if (record.unterminatedQuote) {
-        appendRejected(out, cells, "line " + std::to_string(record.line) +
-                                       ": a quoted cell is not closed before the end of the file");
+        appendRejected(out, cells, line + "a quoted cell is not closed before the end of the file");
         return false;
     }
     if (cells.size() != header_.size()) {
-        // The row keeps the header's columns so that the figures and the error stay in theirs;
-        // cells beyond the header go into the error, so nothing is lost.
-        std::vector<std::string> aligned = cells;
-        aligned.resize(header_.size());
-        std::string error = "line " + std::to_string(record.line) + ": the row has " +
-                            std::to_string(cells.size()) + " cells, the header has " +
-                            std::to_string(header_.size());
+        // Cells beyond the header go into the error, so nothing is lost without a word.
+        std::string error = line + "the row has " + std::to_string(cells.size()) +
+                            " cells, the header has " + std::to_string(header_.size());
         if (cells.size() > header_.size()) {
             error += "; cells beyond the header:";
-            for (std::size_t i = header_.size(); i < cells.size(); ++i)
-                error += " [" + cells[i] + "]";
+            const std::size_t listed = std::min(cells.size(), header_.size() + ListedExtraCells);
+            for (std::size_t i = header_.size(); i < listed; ++i)
+                error += " [" + QuotedCell(cells[i]) + "]";
+            if (listed < cells.size())
+                error += " and " + std::to_string(cells.size() - listed) + " more";
         }
-        appendRejected(out, aligned, error);
+        appendRejected(out, cells, error);
         return false;
     }
-    entries_[0].text = cells[retrospectiveColumn_];
-    entries_[1].text = cells[prospectiveColumn_];
-    CollectingDialogs messages;
-    const EntryCheck check = CheckWorksheetEntries(entries_, ProgramWorksheetSettings.InputCount);
+    EntryCheck check;
+    const std::string messages = checkEntries(cells, check);
     if (!check.accepted()) {
-        appendRejected(out, cells, messages.text);
+        appendRejected(out, cells, messages);
         return false;
     }
     ++scored_;

@@ -22,8 +22,9 @@ class BatchScorer {
 public:
     explicit BatchScorer(BatchOptions options);
 
-    // Takes the header row; returns the names of the required columns it lacks.
-    std::vector<std::string> setHeader(const CsvRecord &header);
+    // Takes the header row; returns what is wrong with it ("lacks the required column
+    // retrospective", "has the column prospective twice (columns 2 and 5)"), or nothing.
+    std::string setHeader(const CsvRecord &header);
     // Appends the output header line.
     void writeHeader(std::string &out) const;
     // Appends one output line for the record; true when it was scored. An entirely empty line
@@ -39,7 +40,9 @@ public:
 private:
     void appendInputCells(std::string &out, const std::vector<std::string> &cells) const;
     const std::string &figuresFor(double retrospective, double prospective);
-    void appendRejected(std::string &out, const std::vector<std::string> &cells, const std::string &error);
+    // The row in the header's columns, so that figures and error stay in theirs.
+    void appendRejected(std::string &out, std::vector<std::string> cells, const std::string &error);
+    std::string checkEntries(const std::vector<std::string> &cells, EntryCheck &check);
 
     BatchOptions options_;
     std::vector<std::string> header_;
@@ -56,8 +59,14 @@ private:
 // The names of the columns the scorer adds, in order.
 const std::vector<std::string> &BatchOutputColumns();
 
-// An input cell as it may be written out: cells that would start a spreadsheet formula and
-// are not plain numbers get a leading apostrophe.
+// An input cell as it may be written out: cells that would start a spreadsheet formula (their
+// first character other than blanks and line breaks is =, +, - or @, also the full-width
+// forms, or they start with a tab or line break) and are not plain numbers get a leading
+// apostrophe.
 std::string GuardFormula(const std::string &cell);
+
+// A cell as an error message quotes it: line breaks and tabs as visible escapes (\r, \n, \t),
+// and a long cell cut short with its length, so an error stays one short line.
+std::string QuotedCell(const std::string &cell);
 
 } // namespace zalk

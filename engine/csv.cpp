@@ -12,7 +12,8 @@ CsvParser::CsvParser(char delimiter, RecordHandler onRecord)
 }
 
 void CsvParser::endField() {
-    record_.fields.push_back(std::move(field_));
+    if (!record_.oversized)
+        record_.fields.push_back(std::move(field_));
     field_.clear();
 }
 
@@ -22,9 +23,25 @@ void CsvParser::endRecord() {
     onRecord_(record_);
     record_.fields.clear();
     record_.unterminatedQuote = false;
+    record_.oversized = false;
+    recordBytes_ = 0;
     record_.line = line_;
     recordHasContent_ = false;
     state_ = State::FieldStart;
+}
+
+void CsvParser::append(char c) {
+    if (!record_.oversized)
+        field_ += c;
+}
+
+void CsvParser::countByte() {
+    if (record_.oversized || ++recordBytes_ <= MaxCsvRecordBytes)
+        return;
+    // From here on the record is only followed to its end, so memory stays bounded.
+    record_.oversized = true;
+    std::vector<std::string>().swap(record_.fields);
+    std::string().swap(field_);
 }
 
 void CsvParser::feed(std::string_view chunk) {
@@ -44,6 +61,7 @@ void CsvParser::feed(std::string_view chunk) {
     }
     for (; i < chunk.size(); ++i) {
         const char c = chunk[i];
+        countByte();
         switch (state_) {
         case State::AfterCr:
             state_ = State::FieldStart;
@@ -69,7 +87,7 @@ void CsvParser::feed(std::string_view chunk) {
                 if (c == '\r')
                     state_ = State::AfterCr;
             } else {
-                field_ += c;
+                append(c);
                 recordHasContent_ = true;
             }
             break;
@@ -79,15 +97,16 @@ void CsvParser::feed(std::string_view chunk) {
             else {
                 if (c == '\n')
                     ++line_;
-                field_ += c;
+                append(c);
             }
             break;
         case State::QuoteInQuoted:
             if (c == '"') {
-                field_ += '"';
+                append('"');
                 state_ = State::Quoted;
             } else {
                 state_ = State::Unquoted;
+                --recordBytes_; // c is read again below
                 --i; // the closing quote ended the quoted part; read c as after it
             }
             break;

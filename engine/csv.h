@@ -7,11 +7,17 @@
 
 namespace zalk {
 
+// The longest record the reader keeps, in bytes: far beyond any real row of scores, and the
+// bound on what one row can cost in memory. A longer record is passed on marked `oversized`,
+// without its fields, and reading goes on with the next one.
+inline constexpr std::size_t MaxCsvRecordBytes = std::size_t{4} << 20;
+
 struct CsvRecord {
     std::vector<std::string> fields;
     std::size_t line = 0;            // line of the file where the record starts, from 1
     bool unterminatedQuote = false;  // the file ended inside a quoted field
     bool blank = false;              // the line is entirely empty: no character, no delimiter
+    bool oversized = false;          // longer than MaxCsvRecordBytes; its fields were dropped
 };
 
 // Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled
@@ -29,6 +35,8 @@ public:
 private:
     void endField();
     void endRecord();
+    void append(char c);
+    void countByte();
 
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCr };
     char delimiter_;
@@ -37,6 +45,7 @@ private:
     CsvRecord record_;
     std::string field_;
     std::size_t line_ = 1;
+    std::size_t recordBytes_ = 0;
     std::size_t bomMatched_ = 0;
     bool started_ = false;
     bool recordHasContent_ = false;

@@ -10,6 +10,10 @@
 
 namespace zalk {
 
+// The most of a data file the reader looks at: far more than the worksheet ever writes (eight
+// fields of pasted text, a grid, a 20 x 20 matrix), and a bound on what any file can cost.
+inline constexpr std::size_t MaxDataFileBytes = std::size_t{4} << 20;
+
 // What the data file keeps: the eight field texts, and the grid and matrix when in use.
 struct DataFileContent {
     std::array<std::string, InputFieldCount> inputs;

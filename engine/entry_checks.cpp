@@ -11,6 +11,9 @@ bool InputError = false;
 
 namespace {
 constexpr char LineBreak = '\r';
+// From the 309th digit after the point on, 10^k is infinite as a double and a digit adds
+// nothing; counting stops there so that no number of digits can overflow the counter.
+constexpr int LastCountedFractionDigit = 400;
 
 // 10^k fits a 32-bit integer up to k = 9; beyond that it is formed as a real.
 double placeValue(int k) {
@@ -68,7 +71,7 @@ NumberScan ScanNumber(const std::string &text) {
             const int digit = c - '0';
             if (!inFraction) {
                 scan.value = scan.value * 10 + digit;
-            } else {
+            } else if (k < LastCountedFractionDigit) {
                 scan.value = scan.value + digit / placeValue(k);
                 ++k;
             }

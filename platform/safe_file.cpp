@@ -1,10 +1,10 @@
 #include "safe_file.h"
 
+#include "output_file.h"
 #include "platform_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zalk {
 
@@ -16,23 +16,19 @@ namespace {
 } // namespace
 
 void WriteFileSafely(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(path);
+    if (!file.open())
         fail(QStringLiteral("Cannot create the file"), path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(QStringLiteral("Cannot write the file"), path, reason);
-    }
-    if (!file.commit())
+    if (!file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+        !file.commit())
         fail(QStringLiteral("Cannot write the file"), path, file.errorString());
 }
 
-QByteArray ReadWholeFile(const QString &path) {
+QByteArray ReadFileStart(const QString &path, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot open the file"), path, file.errorString());
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(limit);
     if (file.error() != QFileDevice::NoError)
         fail(QStringLiteral("Cannot read the file"), path, file.errorString());
     return bytes;

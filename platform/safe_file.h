@@ -5,11 +5,12 @@
 
 namespace zalk {
 
-// Replaces the file's content as a whole: on any failure the previous file stays as it was
-// and PlatformError says which file and why.
+// Replaces the file's content as a whole (see OutputFile): on any failure the previous file
+// stays as it was and PlatformError says which file and why. A device or FIFO is written
+// through, never replaced.
 void WriteFileSafely(const QString &path, const QByteArray &bytes);
 
-// The file's whole content; PlatformError when it cannot be read.
-QByteArray ReadWholeFile(const QString &path);
+// At most `limit` bytes from the start of a regular file; PlatformError when it cannot be read.
+QByteArray ReadFileStart(const QString &path, qint64 limit);
 
 } // namespace zalk

@@ -44,8 +44,12 @@ void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
     RunCommand([this] {
         // A folder of the data file's name is no data file: there is nothing to say about it.
+        // A device or FIFO is never opened: it could block the start or never end.
         const QFileInfo file(dataFilePath_);
-        if (file.exists() && !file.isDir()) {
+        if (file.exists() && !file.isDir() && !file.isFile())
+            throw PlatformError("The data file " + dataFilePath_.toStdString() +
+                                " is not a regular file, so it was not read.");
+        if (file.isFile()) {
             readDataFile();
         } else {
             previousDataFound_ = false;
@@ -60,7 +64,7 @@ void TfrmTemplate::LoadPreviousData() {
 }
 
 void TfrmTemplate::readDataFile() {
-    DataFileReader reader(ReadWholeFile(dataFilePath_).toStdString());
+    DataFileReader reader(ReadFileStart(dataFilePath_, MaxDataFileBytes).toStdString());
     for (int k = 1; k <= InputFieldCount; ++k) {
         if (!IsInputRowVisible(k, settings_.RememberedInputCount))
             continue;

@@ -1,10 +1,10 @@
 #include "batch.h"
 
 #include "batch_scoring.h"
+#include "output_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +21,12 @@ void tell(const QString &text) {
 
 QString shownName(const QString &path, const char *standardName) {
     return path.isEmpty() || path == QLatin1String("-") ? QString::fromLatin1(standardName) : path;
+}
+
+bool writeOut(zalk::OutputFile &output, std::string &pending) {
+    const bool written = output.write(pending);
+    pending.clear();
+    return written;
 }
 
 // A line on the terminal that says how far the input has been read.
@@ -49,44 +55,6 @@ private:
     int last_ = -1;
 };
 
-// Where the scored rows go: standard output, or a file replaced only when all went well.
-class Output {
-public:
-    explicit Output(const QString &path) {
-        if (path.isEmpty()) {
-            auto out = std::make_unique<QFile>();
-            ok_ = out->open(stdout, QIODevice::WriteOnly);
-            device_ = std::move(out);
-        } else {
-            auto file = std::make_unique<QSaveFile>(path);
-            ok_ = file->open(QIODevice::WriteOnly);
-            saveFile_ = file.get();
-            device_ = std::move(file);
-        }
-    }
-    bool write(std::string &pending) {
-        ok_ = ok_ && device_->write(pending.data(), static_cast<qint64>(pending.size())) ==
-                         static_cast<qint64>(pending.size());
-        pending.clear();
-        return ok_;
-    }
-    bool commit() {
-        if (saveFile_)
-            return ok_ && saveFile_->commit();
-        return ok_ && static_cast<QFile *>(device_.get())->flush();
-    }
-    void abandon() {
-        if (saveFile_)
-            saveFile_->cancelWriting();
-    }
-    bool isOpen() const { return ok_; }
-    QString errorString() const { return device_->errorString(); }
-
-private:
-    std::unique_ptr<QIODevice> device_;
-    QSaveFile *saveFile_ = nullptr;
-    bool ok_ = false;
-};
 } // namespace
 
 int ScoreCsvFile(const BatchCommand &command) {
@@ -118,20 +86,20 @@ int ScoreCsvFile(const BatchCommand &command) {
         if (scorer.skipsBlankLine(record))
             return;
         headerSeen = true;
-        const std::vector<std::string> missing = scorer.setHeader(record);
-        if (missing.empty()) {
+        const std::string headerProblem = scorer.setHeader(record);
+        if (headerProblem.empty())
             scorer.writeHeader(pending);
-            return;
-        }
-        QStringList names;
-        for (const std::string &name : missing)
-            names << QString::fromStdString(name);
-        problem = QStringLiteral("%1 lacks the required column%2 %3")
-                      .arg(inputName, names.size() > 1 ? "s" : "", names.join(QStringLiteral(" and ")));
+        else
+            problem = inputName + QLatin1Char(' ') + QString::fromStdString(headerProblem);
     });
 
-    Output output(command.output);
-    if (!output.isOpen()) {
+    // Writing over the input would lose it before it is read.
+    if (zalk::IsSameFile(command.input, command.output)) {
+        tell(QStringLiteral("the output %1 is the input file; nothing was written").arg(command.output));
+        return FileProblem;
+    }
+    zalk::OutputFile output(command.output);
+    if (!output.open()) {
         tell(QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString()));
         return FileProblem;
     }
@@ -150,7 +118,7 @@ int ScoreCsvFile(const BatchCommand &command) {
         progress.update(done += got);
         if (!problem.isEmpty())
             break;
-        if (pending.size() >= FlushSize && !output.write(pending))
+        if (pending.size() >= FlushSize && !writeOut(output, pending))
             problem = QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString());
     }
     if (problem.isEmpty()) {
@@ -159,7 +127,7 @@ int ScoreCsvFile(const BatchCommand &command) {
             problem = QStringLiteral("%1 has no header row with the columns retrospective and prospective").arg(inputName);
     }
     progress.clear();
-    if (problem.isEmpty() && (!output.write(pending) || !output.commit()))
+    if (problem.isEmpty() && (!writeOut(output, pending) || !output.commit()))
         problem = QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString());
     if (!problem.isEmpty()) {
         output.abandon();

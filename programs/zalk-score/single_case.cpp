@@ -4,7 +4,9 @@
 #include "results_report.h"
 #include "worksheet_entries.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 std::vector<std::string> toUtf8(const QStringList &list) {
@@ -14,12 +16,13 @@ std::vector<std::string> toUtf8(const QStringList &list) {
     return result;
 }
 
-void printLines(const std::vector<std::string> &lines) {
+// False, with errno set, when the report did not reach standard output whole.
+bool printLines(const std::vector<std::string> &lines) {
     QByteArray out;
     for (const std::string &line : lines)
         out += QString::fromStdString(line).toLocal8Bit() + '\n';
-    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
-    std::fflush(stdout);
+    const std::size_t size = static_cast<std::size_t>(out.size());
+    return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 } // namespace
 
@@ -39,6 +42,9 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
         return 1;
 
     const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1]);
-    printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()));
+    if (!printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()))) {
+        std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
+        return WriteFailed;
+    }
     return 0;
 }

@@ -66,8 +66,67 @@ TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
 
 TEST(BatchScorer, HeaderNamesTheMissingColumns) {
     BatchScorer scorer({});
-    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)), (std::vector<std::string>{"retrospective", "prospective"}));
-    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)), (std::vector<std::string>{"retrospective"}));
+    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)), "lacks the required columns retrospective and prospective");
+    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)), "lacks the required column retrospective");
+}
+
+TEST(BatchScorer, HeaderWithARequiredColumnTwiceIsRefused) {
+    BatchScorer scorer({});
+    EXPECT_EQ(scorer.setHeader(record({"retrospective", "prospective", " Retrospective"}, 1)),
+              "has the column retrospective twice (columns 1 and 3)");
+    EXPECT_EQ(scorer.setHeader(record({"prospective", "retrospective", "PROSPECTIVE"}, 1)),
+              "has the column prospective twice (columns 1 and 3)");
+}
+
+std::vector<std::string> scoredCells(BatchScorer &scorer, const CsvRecord &r) {
+    std::string out;
+    scorer.scoreRecord(r, out);
+    EXPECT_TRUE(out.size() >= 2 && out.substr(out.size() - 2) == "\r\n");
+    return cellsOf(out.substr(0, out.size() - 2));
+}
+
+TEST(BatchScorer, UnclosedQuoteRowKeepsTheHeadersWidth) {
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"id", "retrospective", "prospective"}, 1)).empty());
+    CsvRecord open = record({"a", "20"}, 7);
+    open.unterminatedQuote = true;
+    const auto cells = scoredCells(scorer, open);
+    ASSERT_EQ(cells.size(), 17u);
+    EXPECT_EQ(cells[16], "line 7: a quoted cell is not closed before the end of the file");
+}
+
+TEST(BatchScorer, RowOverTheSizeLimitIsRejectedWithoutItsCells) {
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    CsvRecord huge = record({std::string(100, 'x')}, 5);
+    huge.oversized = true;
+    const auto cells = scoredCells(scorer, huge);
+    ASSERT_EQ(cells.size(), 16u);
+    EXPECT_EQ(cells[0], "");
+    EXPECT_EQ(cells[15], "line 5: the row is longer than 4194304 bytes and was not read");
+    EXPECT_EQ(scorer.rejectedRows(), 1u);
+}
+
+TEST(BatchScorer, ErrorsQuoteCellsShortAndOnOneLine) {
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    const auto broken = scoredCells(scorer, record({"2\r\n0", "30"}));
+    EXPECT_EQ(broken[15], "INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
+                          "RETROSPECTIVE scale:  2\\r\\n0  ) Enter numeric data only.");
+    const auto longCell = scoredCells(scorer, record({std::string(100000, 'x'), "30"}));
+    EXPECT_LT(longCell[15].size(), 400u);
+    EXPECT_NE(longCell[15].find("xxx... (100000 characters)"), std::string::npos);
+    const auto wide = scoredCells(scorer, record(std::vector<std::string>(1000, std::string(1000, 'y'))));
+    EXPECT_LT(wide[15].size(), 2000u);
+}
+
+TEST(BatchScorer, EveryCellOfAHugeRowStaysInTheOutput) {
+    // Cells are copied as they were, however long; only the error's quotes are cut.
+    BatchScorer scorer({});
+    ASSERT_TRUE(scorer.setHeader(record({"note", "retrospective", "prospective"}, 1)).empty());
+    const auto cells = scoredCells(scorer, record({std::string(100000, 'n'), "20", "30"}));
+    EXPECT_EQ(cells[0].size(), 100000u);
+    EXPECT_EQ(cells[3], "43");
 }
 
 TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
@@ -116,7 +175,10 @@ TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"=1+2", "'=1+2"}, {"+cmd", "'+cmd"}, {"-x", "'-x"}, {"@sum", "'@sum"}, {"\tx", "'\tx"},
         {"\rx", "'\rx"}, {"-5", "-5"}, {"+2.5", "+2.5"}, {"-1e3", "-1e3"}, {"-.5", "-.5"},
-        {"plain", "plain"}, {"", ""}, {"-", "'-"}};
+        {"plain", "plain"}, {"", ""}, {"-", "'-"}, {" =1+2", "' =1+2"}, {"\n=1+2", "'\n=1+2"},
+        {"\xef\xbc\x9d" "1+2", "'\xef\xbc\x9d" "1+2"}, {" -5", " -5"}, {"5e", "5e"}, {"+.", "'+."},
+        {"-" + std::string(30000, '1'), "-" + std::string(30000, '1')},
+        {"-" + std::string(30000, '1') + "x", "'-" + std::string(30000, '1') + "x"}};
     for (const auto &[cell, guarded] : cases)
         EXPECT_EQ(GuardFormula(cell), guarded) << cell;
 }

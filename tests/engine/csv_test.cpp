@@ -63,6 +63,22 @@ TEST(CsvParser, SemicolonDelimiterAndEmptyLines) {
     EXPECT_EQ(blank, (std::vector<bool>{false, true, false, false, false, true}));
 }
 
+TEST(CsvParser, RowOverTheLimitIsMarkedAndNotKept) {
+    const std::string huge(MaxCsvRecordBytes + 10, 'x');
+    for (std::size_t chunk : {std::size_t{4096}, huge.size() + 100}) {
+        const auto records = parse("a,b\n1," + huge + ",3\n20,30\n", chunk);
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_TRUE(records[1].oversized);
+        std::size_t kept = 0;
+        for (const std::string &field : records[1].fields)
+            kept += field.size();
+        EXPECT_LE(kept, MaxCsvRecordBytes);
+        EXPECT_EQ(records[2].fields, (std::vector<std::string>{"20", "30"}));
+        EXPECT_FALSE(records[2].oversized);
+        EXPECT_EQ(records[2].line, 3u);
+    }
+}
+
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {
     std::string out;
     for (const char *field : {"plain", "a,b", "say \"x\"", "two\nlines", "semi;colon"}) {

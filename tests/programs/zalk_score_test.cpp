@@ -1,10 +1,13 @@
 #include "example_report.h"
+#include "full_disk.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -180,6 +183,101 @@ TEST_F(ZalkScoreCsv, UsageErrors) {
         const ProcessResult r = runCommand(Program + args);
         EXPECT_EQ(r.status, 2) << args;
     }
+}
+
+std::string rows(int count) {
+    std::string text = "retrospective,prospective\n";
+    for (int i = 0; i < count; ++i)
+        text += "20,30\n";
+    return text;
+}
+
+TEST_F(ZalkScoreCsv, FullDiskKeepsTheEarlierOutputAndSaysWhy) {
+    FullDisk disk;
+    if (!disk.ready())
+        GTEST_SKIP() << disk.skipReason;
+    const std::string input = write("in.csv", rows(300)); // about 20 KB of output
+    const std::string output = disk.path("out.csv");
+    std::ofstream(output, std::ios::binary) << "earlier results";
+    for (std::size_t room : {std::size_t{0}, std::size_t{8192}}) {
+        disk.fill(room);
+        const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
+        EXPECT_EQ(r.status, 3) << room;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        EXPECT_EQ(readWholeFile(output), "earlier results") << room;
+    }
+}
+
+TEST_F(ZalkScoreCsv, LongCellsNeitherCrashNorFillTheError) {
+    const std::string digits = "-" + std::string(30000, '1');
+    const ProcessResult r = runCommand(Program + " --csv " +
+                                       write("in.csv", "retrospective,prospective," + digits + "\n" +
+                                                           digits + ",30,x\n20,30,y\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 1 rows rejected\n");
+    EXPECT_NE(r.out.find("\r\n20,30,y,43,"), std::string::npos);
+}
+
+TEST_F(ZalkScoreCsv, RowOverTheSizeLimitIsRejectedAndTheRunGoesOn) {
+    const std::string input = write("in.csv", "retrospective,prospective\n" + std::string(6 << 20, '7') +
+                                                  ",30\n20,30\n");
+    const ProcessResult r = runCommand(Program + " --csv " + input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\r\n,,,,,,,,,,,,,,,line 2: the row is longer than 4194304 bytes and was not read\r\n"
+                         "20,30,43,"), std::string::npos);
+    EXPECT_LT(r.out.size(), 1000u);
+}
+
+TEST_F(ZalkScoreCsv, OutputOntoAFifoOrDeviceIsWrittenThroughNotReplaced) {
+    const std::string input = write("in.csv", rows(1));
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string got = (folder / "got").string();
+    const ProcessResult r = runCommand("timeout 10 cat " + fifo + " > " + got + " & " + Program + " --csv " +
+                                       input + " --output " + fifo + "; wait");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_NE(readWholeFile(got).find("\r\n20,30,43,"), std::string::npos);
+
+    const std::string device = (folder / "null").string();
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node (needs root)";
+    EXPECT_EQ(runCommand(Program + " --csv " + input + " --output " + device).status, 0);
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+}
+
+TEST_F(ZalkScoreCsv, OutputToStandardOutputByName) {
+    const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", rows(1)) +
+                                       " --output /dev/stdout | cat");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
+    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 0 rows rejected\n");
+}
+
+TEST_F(ZalkScoreCsv, OutputThatIsTheInputIsRefused) {
+    const std::string input = write("in.csv", rows(1));
+    const std::string link = (folder / "link.csv").string();
+    std::filesystem::create_symlink(input, link);
+    for (const std::string &output : {input, link, (folder / "." / "in.csv").string()}) {
+        const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
+        EXPECT_EQ(r.status, 3) << output;
+        EXPECT_EQ(r.err, "zalk-score: the output " + output + " is the input file; nothing was written\n");
+        EXPECT_EQ(readWholeFile(input), rows(1));
+    }
+}
+
+TEST_F(ZalkScoreCsv, RequiredColumnTwiceIsRefused) {
+    const std::string input = write("in.csv", "retrospective,prospective,RETROSPECTIVE\n20,30,8\n");
+    const ProcessResult r = runCommand(Program + " --csv " + input);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "zalk-score: " + input + " has the column retrospective twice (columns 1 and 3)\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(ZalkScore, FailedWriteOfTheReportIsAnError) {
+    const ProcessResult r = runCommand(Program + " 25 30 > /dev/full");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "zalk-score: cannot write the report to standard output: No space left on device\n");
 }
 
 TEST(ZalkScore, HelpAndVersion) {

@@ -1,13 +1,18 @@
+#include "full_disk.h"
 #include "memo_lines.h"
 #include "program_config.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QMenuBar>
@@ -38,6 +43,8 @@ private slots:
     void finalLineBreakStartsNoLine_data();
     void finalLineBreakStartsNoLine();
     void noteLineFitsTheReportWidth();
+    void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
+    void saveOntoAFifoWritesThroughIt();
 
 private:
     static void computeOnce(ProgramWindows &w) {
@@ -204,6 +211,41 @@ void ResultsWindowTest::noteLineFitsTheReportWidth() {
     const QString note = w.reportLines()[9];
     QCOMPARE(note.size(), 102);
     QVERIFY(ShownLines(w.memoResults()).contains(note));
+}
+
+void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
+    FullDisk disk;
+    if (!disk.ready())
+        QSKIP(disk.skipReason.c_str());
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeOnce(w);
+    const QString path = QString::fromStdString(disk.path("results.txt"));
+    WriteBytes(path, "old results");
+    disk.fill();
+    dialog.answers = {path};
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY2(w.dialogs.texts(Kind::Error)[0].find("No space left on device") != std::string::npos,
+             w.dialogs.texts(Kind::Error)[0].c_str());
+    QCOMPARE(FileBytes(path), QByteArray("old results"));
+}
+
+void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeOnce(w);
+    const QString fifo = w.folder.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start("timeout", {"10", "cat", fifo});
+    QVERIFY(reader.waitForStarted());
+    dialog.answers = {fifo};
+    w.resultsButton("cmdSaveOutput")->click();
+    QVERIFY(reader.waitForFinished(15000));
+    QVERIFY(w.dialogs.messages.empty());
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QVERIFY(reader.readAllStandardOutput().startsWith("\r\nZIREDEVEV.EXE: Scoring"));
 }
 
 QTEST_MAIN(ResultsWindowTest)

@@ -1,4 +1,7 @@
+#include "data_file.h"
 #include "example_report.h"
+#include "full_disk.h"
+#include "safe_file.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+
+#include <sys/stat.h>
 
 using namespace zalk;
 using Kind = RecordingDialogs::Kind;
@@ -67,6 +72,10 @@ private slots:
     void computeWithoutBothScaleFieldsScoresNothing_data();
     void computeWithoutBothScaleFieldsScoresNothing();
     void clickOnFieldOneReachesItUnderGrownNotes();
+    void fullDiskKeepsTheDataFileAndSaysWhy();
+    void dataFileThatIsNoRegularFileIsNotRead_data();
+    void dataFileThatIsNoRegularFileIsNotRead();
+    void dataFileIsReadOnlyAsFarAsItCanBeUsed();
 };
 
 void WorksheetTest::startsWithTheProgramsControlsOnly() {
@@ -469,6 +478,57 @@ void WorksheetTest::clickOnFieldOneReachesItUnderGrownNotes() {
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(w.worksheet.get(), overlap));
     QCOMPARE(w.worksheet->focusWidget(), w.field(1));
     QCOMPARE(notes->height(), 25);
+}
+
+void WorksheetTest::fullDiskKeepsTheDataFileAndSaysWhy() {
+    FullDisk disk;
+    if (!disk.ready())
+        QSKIP(disk.skipReason.c_str());
+    const QString path = QString::fromStdString(disk.path("zalk.txt"));
+    WriteBytes(path, "8 8       ");
+    disk.fill();
+    ProgramWindows w(ProgramWorksheetSettings, path);
+    w.type(1, "20");
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY2(w.dialogs.texts(Kind::Error)[0].find("No space left on device") != std::string::npos,
+             w.dialogs.texts(Kind::Error)[0].c_str());
+    QCOMPARE(FileBytes(path), QByteArray("8 8       "));
+    QVERIFY(w.worksheet->isVisible());
+    QVERIFY(!w.results->isVisible());
+}
+
+void WorksheetTest::dataFileThatIsNoRegularFileIsNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a character device") << "device";
+}
+
+void WorksheetTest::dataFileThatIsNoRegularFileIsNotRead() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+    // Opening a FIFO would wait for a writer forever; /dev/zero never ends.
+    ProgramWindows w(ProgramWorksheetSettings, path);
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QCOMPARE(w.dialogs.texts(Kind::Error)[0],
+             "The data file " + path.toStdString() + " is not a regular file, so it was not read.");
+    QVERIFY(!w.worksheet->previousDataFound());
+    QVERIFY(w.field(2)->isVisible());
+}
+
+void WorksheetTest::dataFileIsReadOnlyAsFarAsItCanBeUsed() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    WriteBytes(path, QByteArray(6 << 20, ' '));
+    QCOMPARE(ReadFileStart(path, MaxDataFileBytes).size(), qsizetype(MaxDataFileBytes));
+    WriteBytes(path, "25 ");
+    QCOMPARE(ReadFileStart(path, MaxDataFileBytes), QByteArray("25 "));
 }
 
 QTEST_MAIN(WorksheetTest)

@@ -1,0 +1,52 @@
+// The batch scorer gives every record after the header exactly one output row of the header's
+// width plus the result columns (a blank line none), and drops nothing silently.
+#include "batch_scoring.h"
+#include "fuzz_check.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+std::vector<zalk::CsvRecord> records(std::string_view text, char delimiter) {
+    std::vector<zalk::CsvRecord> found;
+    zalk::CsvParser parser(delimiter, [&](const zalk::CsvRecord &r) { found.push_back(r); });
+    parser.feed(text);
+    parser.finish();
+    return found;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const zalk::BatchOptions options{data[0] % 2 ? ';' : ',', data[0] & 2 ? "," : "."};
+    const std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    // A header that names both columns, then the fuzzed rows, so that rows are scored.
+    const auto rows = records(text, options.delimiter);
+    zalk::BatchScorer scorer(options);
+    zalk::CsvRecord header;
+    header.fields = {"id", "retrospective", "prospective"};
+    FUZZ_CHECK(scorer.setHeader(header).empty());
+    const std::size_t width = header.fields.size() + zalk::BatchOutputColumns().size();
+    std::size_t expectedRows = 0;
+    for (const zalk::CsvRecord &row : rows) {
+        std::string out;
+        const bool scored = scorer.scoreRecord(row, out);
+        if (row.blank) {
+            FUZZ_CHECK(out.empty() && !scored);
+            continue;
+        }
+        ++expectedRows;
+        FUZZ_CHECK(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
+        const auto written = records(std::string_view(out).substr(0, out.size() - 2), options.delimiter);
+        FUZZ_CHECK(written.size() == 1);
+        FUZZ_CHECK(written[0].fields.size() == width);
+        FUZZ_CHECK(scored == written[0].fields.back().empty());
+        if (scored)
+            for (std::size_t i = 0; i < header.fields.size(); ++i)
+                FUZZ_CHECK(written[0].fields[i] == zalk::GuardFormula(row.fields[i]));
+    }
+    FUZZ_CHECK(scorer.scoredRows() + scorer.rejectedRows() == expectedRows);
+    return 0;
+}

@@ -10,7 +10,7 @@ void AllPairs(benchmark::State &state) {
     for (auto _ : state)
         for (int r = 8; r <= 40; ++r)
             for (int p = 8; p <= 40; ++p)
-                benchmark::DoNotOptimize(zalk::ComputeScaleScores(r, p));
+                benchmark::DoNotOptimize(zalk::ComputeScaleScores(r, p, {}));
     state.SetItemsProcessed(state.iterations() * 33 * 33);
 }
 BENCHMARK(AllPairs)->Unit(benchmark::kMillisecond);
@@ -19,7 +19,7 @@ void OnePair(benchmark::State &state) {
     const auto r = static_cast<double>(state.range(0));
     const auto p = static_cast<double>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(zalk::ComputeScaleScores(r, p));
+        benchmark::DoNotOptimize(zalk::ComputeScaleScores(r, p, {}));
 }
 BENCHMARK(OnePair)
     ->ArgsProduct({benchmark::CreateDenseRange(8, 40, 1), benchmark::CreateDenseRange(8, 40, 1)})

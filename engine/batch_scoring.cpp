@@ -1,8 +1,8 @@
 #include "batch_scoring.h"
 
-#include "dialogs.h"
 #include "entry_checks.h"
 #include "number_format.h"
+#include "score_figures.h"
 #include "program_config.h"
 #include "scale_scores.h"
 #include "worksheet_entries.h"
@@ -19,55 +19,29 @@ constexpr std::size_t FigureCacheLimit = 100000;
 const std::string RetrospectiveColumn = "retrospective";
 const std::string ProspectiveColumn = "prospective";
 
-// Keeps the entry checks' messages as one line each instead of showing them; the cells they
-// quote are quoted short and on one line.
-class CollectingDialogs : public Dialogs {
-public:
-    explicit CollectingDialogs(std::vector<std::string> quotedCells)
-        : cells_(std::move(quotedCells)), previous_(&CurrentDialogs()) {
-        SetDialogs(this);
+// A rejection as one line of the error column: its line breaks (carriage returns) joined with
+// single blanks, and the cells it quotes quoted short and on one line.
+std::string oneLine(std::string message, const std::vector<std::string> &quotedCells) {
+    for (const std::string &cell : quotedCells) {
+        const std::string quoted = QuotedCell(cell);
+        if (cell.empty() || quoted == cell)
+            continue;
+        for (auto at = message.find(cell); at != std::string::npos; at = message.find(cell, at + quoted.size()))
+            message.replace(at, cell.size(), quoted);
     }
-    ~CollectingDialogs() override { SetDialogs(previous_); }
-    void warning(const std::string &text) override { keep(text); }
-    void information(const std::string &text) override { keep(text); }
-    bool confirm(const std::string &text) override {
-        keep(text);
-        return false;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= message.size()) {
+        const std::size_t end = std::min(message.find('\r', start), message.size());
+        std::string part = message.substr(start, end - start);
+        while (!part.empty() && part.back() == ' ')
+            part.pop_back();
+        if (!part.empty())
+            line += (line.empty() ? "" : " ") + part;
+        start = end + 1;
     }
-    void beep() override {}
-    void error(const std::string &text) override { keep(text); }
-    std::string text;
-
-private:
-    // The message's own line breaks are carriage returns; a cell's are escaped before the split.
-    std::string withCellsQuoted(std::string message) const {
-        for (const std::string &cell : cells_) {
-            const std::string quoted = QuotedCell(cell);
-            if (cell.empty() || quoted == cell)
-                continue;
-            for (auto at = message.find(cell); at != std::string::npos; at = message.find(cell, at + quoted.size()))
-                message.replace(at, cell.size(), quoted);
-        }
-        return message;
-    }
-    void keep(const std::string &raw) {
-        const std::string message = withCellsQuoted(raw);
-        std::string line;
-        std::size_t start = 0;
-        while (start <= message.size()) {
-            const std::size_t end = std::min(message.find('\r', start), message.size());
-            std::string part = message.substr(start, end - start);
-            while (!part.empty() && part.back() == ' ')
-                part.pop_back();
-            if (!part.empty())
-                line += (line.empty() ? "" : " ") + part;
-            start = end + 1;
-        }
-        text += (text.empty() ? "" : " ") + line;
-    }
-    std::vector<std::string> cells_;
-    Dialogs *previous_;
-};
+    return line;
+}
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -137,12 +111,13 @@ constexpr std::size_t ListedExtraCells = 10;
 } // namespace
 
 const std::vector<std::string> &BatchOutputColumns() {
-    static const std::vector<std::string> columns = {
-        "t_retrospective",   "lower_retrospective", "upper_retrospective",
-        "t_prospective",     "lower_prospective",   "upper_prospective",
-        "t_total",           "lower_total",         "upper_total",
-        "p_two_tailed",      "p_one_tailed",        "abnormal_absolute_percent",
-        "abnormal_directional_percent", "error"};
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> names;
+        for (const FigureFormat &format : FigureFormats())
+            names.emplace_back(format.column);
+        names.emplace_back("error");
+        return names;
+    }();
     return columns;
 }
 
@@ -171,10 +146,8 @@ std::string QuotedCell(const std::string &cell) {
     return quoted;
 }
 
-BatchScorer::BatchScorer(BatchOptions options) : options_(std::move(options)) {
-    for (std::size_t k = 0; k < entries_.size(); ++k)
-        entries_[k].label = std::string(InputLabels[k]);
-}
+BatchScorer::BatchScorer(BatchOptions options)
+    : options_(std::move(options)), entries_(ProgramFieldEntries({}, {})) {}
 
 std::string BatchScorer::setHeader(const CsvRecord &header) {
     header_ = header.fields;
@@ -236,22 +209,14 @@ const std::string &BatchScorer::figuresFor(double retrospective, double prospect
         return cached->second;
     if (figureCache_.size() >= FigureCacheLimit)
         figureCache_.clear();
-    const ScaleScores s = ComputeScaleScores(retrospective, prospective);
-    const std::string &sep = options_.decimalSeparator;
+    // "Too many steps" is a remark on the integration, not on the row: the figures stand.
+    const ScaleScores scores = ComputeScaleScores(retrospective, prospective, {});
     std::string figures;
-    const auto add = [&](double value, int decimals) {
+    for (std::size_t i = 0; i < FigureCount; ++i) {
         figures += options_.delimiter;
-        AppendCsvField(figures, FormatFixed(value, 1, decimals, sep), options_.delimiter);
-    };
-    for (const ScaleResult *scale : {&s.Retrospective, &s.Prospective, &s.Total}) {
-        add(scale->T, 0);
-        add(scale->Lower, 0);
-        add(scale->Upper, 0);
+        AppendCsvField(figures, FormatFigure(scores, static_cast<Figure>(i), 1, options_.decimalSeparator),
+                       options_.delimiter);
     }
-    add(s.DifferenceTwoTailed, 5);
-    add(s.DifferenceOneTailed, 5);
-    add(s.AbnormalAbsolute * 100, 4);
-    add(s.AbnormalDirectional * 100, 4);
     figures += options_.delimiter; // no error
     return figureCache_.emplace(key, std::move(figures)).first->second;
 }
@@ -263,13 +228,6 @@ bool BatchScorer::skipsBlankLine(const CsvRecord &record) {
     return true;
 }
 
-std::string BatchScorer::checkEntries(const std::vector<std::string> &cells, EntryCheck &check) {
-    entries_[0].text = cells[retrospectiveColumn_];
-    entries_[1].text = cells[prospectiveColumn_];
-    CollectingDialogs messages({entries_[0].text, entries_[1].text});
-    check = CheckWorksheetEntries(entries_, ProgramWorksheetSettings.InputCount);
-    return messages.text;
-}
 
 bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     if (skipsBlankLine(record))
@@ -300,10 +258,11 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
         appendRejected(out, cells, error);
         return false;
     }
-    EntryCheck check;
-    const std::string messages = checkEntries(cells, check);
+    entries_[0].text = cells[retrospectiveColumn_];
+    entries_[1].text = cells[prospectiveColumn_];
+    const EntryCheck check = CheckWorksheetEntries(entries_, ProgramWorksheetSettings.InputCount);
     if (!check.accepted()) {
-        appendRejected(out, cells, messages);
+        appendRejected(out, cells, oneLine(check.rejection->text, {entries_[0].text, entries_[1].text}));
         return false;
     }
     ++scored_;

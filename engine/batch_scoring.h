@@ -42,7 +42,6 @@ private:
     const std::string &figuresFor(double retrospective, double prospective);
     // The row in the header's columns, so that figures and error stay in theirs.
     void appendRejected(std::string &out, std::vector<std::string> cells, const std::string &error);
-    std::string checkEntries(const std::vector<std::string> &cells, EntryCheck &check);
 
     BatchOptions options_;
     std::vector<std::string> header_;

@@ -65,4 +65,76 @@ double DataFileReader::readValue() {
     return value;
 }
 
+namespace {
+// The whole number a restored field holds, as the worksheet reads it; nothing when it holds none.
+std::optional<int> wholeNumberIn(const std::optional<std::string> &field) {
+    const std::string text = field.value_or(std::string());
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string notAnInteger(const std::optional<std::string> &field) {
+    return "'" + field.value_or(std::string()) + "' is not a valid integer value";
+}
+
+void restoreInputs(DataFileReader &reader, int remembered, RestoredData &data) {
+    for (int k = 1; k <= InputFieldCount; ++k)
+        if (IsInputRowVisible(k, remembered))
+            data.inputs[k - 1] = FormatGeneral6(reader.readValue());
+}
+
+void restoreGrid(DataFileReader &reader, RestoredData &data) {
+    const auto columns = wholeNumberIn(data.inputs[0]);
+    if (!columns)
+        throw DataFileError(notAnInteger(data.inputs[0]));
+    const auto rows = wholeNumberIn(data.inputs[1]);
+    if (!rows)
+        throw DataFileError(notAnInteger(data.inputs[1]));
+    if (*columns > MaxGridColumns || *rows > MaxGridRows)
+        throw DataFileError("The data file asks for an item grid of " + std::to_string(*columns) +
+                            " columns and " + std::to_string(*rows) + " rows; at most " +
+                            std::to_string(MaxGridColumns) + " columns and " +
+                            std::to_string(MaxGridRows) + " rows can be shown.");
+    data.gridSize = RestoredData::GridSize{*columns, *rows};
+    for (int r = 0; r < *rows; ++r) {
+        data.gridCells.emplace_back();
+        for (int c = 1; c <= *columns; ++c)
+            data.gridCells.back().push_back(FormatGeneral6(reader.readValue()));
+    }
+    data.gridComplete = true;
+}
+
+void restoreMatrix(DataFileReader &reader, RestoredData &data) {
+    const auto &orderField = data.inputs[MatrixOrderField - 1];
+    const auto order = wholeNumberIn(orderField);
+    if (!order)
+        throw DataFileError(notAnInteger(orderField));
+    for (int j = 1; j <= std::min(*order, MaxMatrixOrder); ++j)
+        for (int c = 1; c <= j; ++c) {
+            const double value = reader.readValue();
+            data.matrixEntries.push_back({c, j, c == j ? 1.0 : value});
+        }
+    data.matrixComplete = true;
+}
+} // namespace
+
+RestoredData ParseDataFile(std::string_view text, const WorksheetSettings &settings) {
+    RestoredData data;
+    DataFileReader reader{std::string(text.substr(0, MaxDataFileBytes))};
+    try {
+        restoreInputs(reader, settings.RememberedInputCount, data);
+        if (settings.UseItemGrid)
+            restoreGrid(reader, data);
+        if (settings.UseMatrix)
+            restoreMatrix(reader, data);
+    } catch (const DataFileError &problem) {
+        data.problem = problem.what();
+    }
+    return data;
+}
+
 } // namespace zalk

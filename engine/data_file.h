@@ -4,8 +4,10 @@
 #include "worksheet_settings.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zalk {
@@ -46,5 +48,44 @@ private:
     std::string text_;
     std::size_t position_ = 0;
 };
+
+// The largest item grid a data file may ask for: far beyond a questionnaire's items, and a bound
+// on what a damaged file can make the worksheet build.
+inline constexpr int MaxGridColumns = 100;
+inline constexpr int MaxGridRows = 1000;
+
+// What the worksheet gets back from its data file, as far as the reading went: a problem stops
+// the reading, and what was read before it stays.
+struct RestoredData {
+    // The remembered fields read, each as "%1.6g" of its value.
+    std::array<std::optional<std::string>, InputFieldCount> inputs;
+    // With the grid on: its size, from fields 1 and 2 as restored, once that was read.
+    struct GridSize {
+        int columns = 0;
+        int rows = 0;
+    };
+    std::optional<GridSize> gridSize;
+    std::vector<std::vector<std::string>> gridCells; // the cells read, [row][column - 1]
+    bool gridComplete = false;                        // every cell was read
+    // With the matrix on: the entries read on and below the diagonal (the diagonal is always 1).
+    struct MatrixEntry {
+        int column = 0;
+        int row = 0;
+        double value = 0;
+    };
+    std::vector<MatrixEntry> matrixEntries;
+    bool matrixComplete = false;
+    // Empty when the whole file was read; otherwise what stopped it, as the user is told.
+    std::string problem;
+    bool complete() const { return problem.empty(); }
+};
+
+// Reads the data file's text as the worksheet with these settings restores it: the first
+// RememberedInputCount fields (row 8 only when it is 8), then, with the grid on, its size from
+// fields 1 and 2 and its cells, then, with the matrix on, the lower triangle of the order in
+// field 8. Fields not restored count as empty. Problems: "Invalid numeric input" for a word
+// that is not a number, "'x' is not a valid integer value" for a size or order that is not a
+// whole number.
+RestoredData ParseDataFile(std::string_view text, const WorksheetSettings &settings);
 
 } // namespace zalk

@@ -1,7 +1,5 @@
 #include "distributions.h"
 
-#include "dialogs.h"
-
 #include <cmath>
 
 namespace zalk {
@@ -39,7 +37,7 @@ double TrapezoidStage(std::int32_t n, double a, double b) {
     return TrapezoidEstimate;
 }
 
-double SimpsonIntegral(double a, double b) {
+double SimpsonIntegral(double a, double b, const WarningHandler &warn) {
     // An empty interval has integral 0; refining it would never meet the relative test.
     if (a == b)
         return 0.0;
@@ -54,12 +52,12 @@ double SimpsonIntegral(double a, double b) {
         simpson = (4 * trapezoid - previousTrapezoid) / 3;
         ++j;
     }
-    if (j > StageLimit)
-        CurrentDialogs().warning("Too many steps");
+    if (j > StageLimit && warn)
+        warn("Too many steps");
     return simpson;
 }
 
-double NormalCdf(double x) { return 0.5 + SimpsonIntegral(0, x); }
+double NormalCdf(double x, const WarningHandler &warn) { return 0.5 + SimpsonIntegral(0, x, warn); }
 
 double StudentTCdf(std::int32_t n, double t) {
     const double theta = std::atan(t / std::sqrt(static_cast<double>(n)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "verdict.h"
+
 #include <cstdint>
 
 namespace zalk {
@@ -16,12 +18,12 @@ double NormalDensity(double x);
 double TrapezoidStage(std::int32_t n, double a, double b);
 
 // Integral of NormalDensity from a to b by Simpson's rule on refined trapezoid stages
-// (relative tolerance 1e-6, at most 20 stages; warns "Too many steps" when the limit is hit).
-// An empty interval gives 0 at once.
-double SimpsonIntegral(double a, double b);
+// (relative tolerance 1e-6, at most 20 stages; "Too many steps" goes to `warn` when the limit
+// is hit). An empty interval gives 0 at once.
+double SimpsonIntegral(double a, double b, const WarningHandler &warn);
 
 // P(Z <= x) for a standard normal Z, as 0.5 + SimpsonIntegral(0, x).
-double NormalCdf(double x);
+double NormalCdf(double x, const WarningHandler &warn);
 
 // P(T <= t) for Student's t with n >= 1 degrees of freedom (closed-form series).
 double StudentTCdf(std::int32_t n, double t);

@@ -1,13 +1,10 @@
 #include "entry_checks.h"
 
-#include "dialogs.h"
 #include "number_format.h"
 
 #include <cmath>
 
 namespace zalk {
-
-bool InputError = false;
 
 namespace {
 constexpr char LineBreak = '\r';
@@ -26,6 +23,12 @@ std::string quoted(const std::string &label, const std::string &shown) {
 }
 
 std::string threeDecimals(double value) { return FormatFixed(value, 3, 3); }
+
+const std::string InputErrorHeading = "INPUT ERROR";
+
+Rejection warning(std::string text) { return {std::move(text), MessageKind::Warning, false, 0}; }
+
+Rejection beepAndWarning(std::string text) { return {std::move(text), MessageKind::Warning, true, 0}; }
 } // namespace
 
 std::string FirstCharacters(const std::string &text, std::size_t count) {
@@ -85,76 +88,60 @@ NumberScan ScanNumber(const std::string &text) {
     return scan;
 }
 
-double TextToReal(const std::string &text) {
-    InputError = false;
+Verdict TextToReal(const std::string &text) {
     const NumberScan scan = ScanNumber(text);
-    if (!scan.valid) {
-        InputError = true;
-        CurrentDialogs().warning("There is an invalid data entry, which will be highlighted once you "
-                                 "click 'OK', please re-enter.");
-    }
-    return scan.value;
+    if (scan.valid)
+        return {scan.value, std::nullopt};
+    return {scan.value, warning("There is an invalid data entry, which will be highlighted once you "
+                                "click 'OK', please re-enter.")};
 }
 
-double ReadInputValue(const std::string &text, const std::string &label) {
-    if (text.empty()) {
-        InputError = true;
-        CurrentDialogs().warning(std::string("INPUT ERROR") + LineBreak + LineBreak + "(  " + label +
-                                 "  )" + LineBreak + LineBreak +
-                                 "Data has not been entered in this field.");
-        return 0;
-    }
-    InputError = false;
+Verdict ReadInputValue(const std::string &text, const std::string &label) {
+    if (text.empty())
+        return {0, warning(InputErrorHeading + LineBreak + LineBreak + "(  " + label + "  )" + LineBreak +
+                           LineBreak + "Data has not been entered in this field.")};
     const NumberScan scan = ScanNumber(text);
-    if (!scan.valid) {
-        InputError = true;
-        CurrentDialogs().warning(std::string("INPUT ERROR") + LineBreak + quoted(label, text) +
-                                 LineBreak + LineBreak + "Enter numeric data only.");
-    }
-    return scan.value;
+    if (scan.valid)
+        return {scan.value, std::nullopt};
+    return {scan.value, warning(InputErrorHeading + LineBreak + quoted(label, text) + LineBreak + LineBreak +
+                                "Enter numeric data only.")};
 }
 
-bool CheckScaleScore(const std::string &label, double value) {
-    if (value > 7 && value < 41)
-        return true;
-    CurrentDialogs().warning(
-        std::string("INPUT ERROR") + LineBreak + quoted(label, threeDecimals(value)) + LineBreak +
-        "The minimum and maximum scores on either scale are 8 and 40 respectively ");
-    return false;
+std::optional<Rejection> CheckScaleScore(const std::string &label, double value) {
+    if (value > LowestScaleScore - 1 && value < HighestScaleScore + 1)
+        return std::nullopt;
+    return warning(InputErrorHeading + LineBreak + quoted(label, threeDecimals(value)) + LineBreak +
+                   "The minimum and maximum scores on either scale are " +
+                   std::to_string(LowestScaleScore) + " and " + std::to_string(HighestScaleScore) +
+                   " respectively ");
 }
 
-bool CheckSampleSize(const std::string &label, double value) {
+std::optional<Rejection> CheckSampleSize(const std::string &label, double value) {
     // Values beyond a 64-bit integer (or not finite) never reach the integer conversion.
     constexpr double int64Limit = 9223372036854775808.0; // 2^63
     if (std::fabs(value) < int64Limit) {
         const auto whole = static_cast<std::int64_t>(value);
         if (value - static_cast<double>(whole) == 0 && whole > 2)
-            return true;
+            return std::nullopt;
     }
-    CurrentDialogs().warning(std::string("INPUT ERROR") + LineBreak +
-                             quoted(label, threeDecimals(value)) + LineBreak +
-                             "The value for sample size must be an integer greater than 2.");
-    return false;
+    return warning(InputErrorHeading + LineBreak + quoted(label, threeDecimals(value)) + LineBreak +
+                   "The value for sample size must be an integer greater than 2.");
 }
 
-char FilterNumericKey(char key) {
+std::optional<Rejection> FilterNumericKey(char key) {
     const bool accepted = key == 8 || key == 9 || key == 13 || key == '-' || key == '.' ||
                           (key >= '0' && key <= '9');
     if (accepted)
-        return key;
-    CurrentDialogs().beep();
-    CurrentDialogs().warning(std::string("INPUT ERROR") + LineBreak + LineBreak +
-                             "Enter numeric data only.");
-    return '\0';
+        return std::nullopt;
+    return beepAndWarning(InputErrorHeading + LineBreak + LineBreak + "Enter numeric data only.");
 }
 
-std::string CheckInputLength(const std::string &text) {
+LengthCheck CheckInputLength(const std::string &text) {
     if (text.empty())
         return {};
-    std::string kept = FirstCharacters(text, MaxInputLength);
-    CurrentDialogs().beep();
-    CurrentDialogs().warning("Maximum length of input is 6 characters.");
-    return kept;
+    return {FirstCharacters(text, MaxInputLength),
+            beepAndWarning("Maximum length of input is " + std::to_string(MaxInputLength) +
+                           " characters.")};
 }
 
 } // namespace zalk

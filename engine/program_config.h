@@ -28,6 +28,9 @@ inline constexpr std::array<std::string_view, InputFieldCount> InputLabels = {
 
 inline constexpr std::string_view NotesCaption = "User's Notes:";
 
+// The title above the item grid's column headings, which the report prints above its values.
+inline constexpr std::string_view GridColumnsTitle = "Column names";
+
 // Where the figures come from, as it opens the description.
 inline constexpr std::string_view NormsStatement =
     "This program uses the norms, reliabilities and difference statistics that are built into "

@@ -2,6 +2,7 @@
 
 #include "entry_checks.h"
 #include "number_format.h"
+#include "score_figures.h"
 
 #include <algorithm>
 
@@ -20,9 +21,11 @@ std::string trimControlAndBlanks(const std::string &text) {
 void appendNotes(Lines &lines, const ReportWorksheet &worksheet) {
     if (worksheet.notes.empty())
         return;
-    lines.push_back(" " + worksheet.notesCaption + " " + worksheet.notes.front());
+    const std::string lead = " " + worksheet.notesCaption + " ";
+    lines.push_back(lead + worksheet.notes.front());
+    // Later notes line up under the first note's text.
     for (std::size_t i = 1; i < worksheet.notes.size(); ++i)
-        lines.push_back(std::string(15, ' ') + worksheet.notes[i]);
+        lines.push_back(std::string(lead.size(), ' ') + worksheet.notes[i]);
     lines.push_back(" ");
 }
 
@@ -34,7 +37,8 @@ std::string gridCell(const ReportWorksheet &worksheet, int row, int column) {
     return worksheet.gridCells[r][c - 1];
 }
 
-void appendItemGrid(Lines &lines, const ReportWorksheet &worksheet, const std::string &separator) {
+void appendItemGrid(ResultsReport &report, const ReportWorksheet &worksheet, const std::string &separator) {
+    Lines &lines = report.lines;
     const int columns = worksheet.gridColumnCount;
     lines.push_back(std::string(static_cast<std::size_t>(std::max(0, columns * 9 / 2)), ' ') +
                     worksheet.gridTitle);
@@ -49,8 +53,10 @@ void appendItemGrid(Lines &lines, const ReportWorksheet &worksheet, const std::s
     for (int r = 0; r < worksheet.gridRowCount; ++r) {
         std::string line = "  " + std::to_string(r) + ":";
         for (int c = 1; c <= columns; ++c) {
-            const std::string cell = gridCell(worksheet, r, c);
-            line += "  " + FormatFixed(TextToReal(cell), 6, 3, separator);
+            const Verdict cell = TextToReal(gridCell(worksheet, r, c));
+            if (!cell.accepted())
+                report.cellRejections.push_back(*cell.rejection);
+            line += "  " + FormatFixed(cell.value, 6, 3, separator);
         }
         lines.push_back(line);
     }
@@ -68,10 +74,12 @@ void appendMatrix(Lines &lines, const ReportWorksheet &worksheet, const std::str
     }
 }
 
-std::string scaleLine(const std::string &lead, const ScaleResult &result, const std::string &separator) {
-    return lead + FormatFixed(result.T, 2, 0, separator) + " (" +
-           FormatFixed(result.Lower, 2, 0, separator) + " to " +
-           FormatFixed(result.Upper, 2, 0, separator) + ")";
+std::string scaleLine(const std::string &lead, const ScaleScores &scores, Figure t,
+                      const std::string &separator) {
+    const auto figure = [&](int offset) {
+        return FormatFigure(scores, static_cast<Figure>(static_cast<int>(t) + offset), 2, separator);
+    };
+    return lead + figure(0) + " (" + figure(1) + " to " + figure(2) + ")";
 }
 
 void appendOutputs(Lines &lines, const ScaleScores &scores, const std::string &separator) {
@@ -79,28 +87,24 @@ void appendOutputs(Lines &lines, const ScaleScores &scores, const std::string &s
     lines.emplace_back(" NOTE: T scores are reflected so that, unlike raw scores, HIGH scores "
                        "indicate GOOD proxy-rated memory");
     lines.emplace_back();
-    lines.push_back(scaleLine(" T score for Retrospective Scale (+ 95% limits)=  ",
-                              scores.Retrospective, separator));
-    lines.push_back(scaleLine(" T score for Prospective Scale (+ 95% limits)  =  ",
-                              scores.Prospective, separator));
-    lines.push_back(scaleLine(" T score for Total Scale (+ 95% limits)        =  ", scores.Total,
-                              separator));
+    lines.push_back(scaleLine(" T score for Retrospective Scale (+ 95% limits)=  ", scores,
+                              Figure::RetrospectiveT, separator));
+    lines.push_back(scaleLine(" T score for Prospective Scale (+ 95% limits)  =  ", scores,
+                              Figure::ProspectiveT, separator));
+    lines.push_back(scaleLine(" T score for Total Scale (+ 95% limits)        =  ", scores,
+                              Figure::TotalT, separator));
     lines.emplace_back();
     lines.emplace_back(" RELIABILITY of difference between Retrospective and Prospective Scales:");
-    lines.push_back(" probability (two-tailed) = " +
-                    FormatFixed(scores.DifferenceTwoTailed, 1, 5, separator));
-    lines.push_back(" probability (one-tailed) = " +
-                    FormatFixed(scores.DifferenceOneTailed, 1, 5, separator));
+    lines.push_back(" probability (two-tailed) = " + FormatFigure(scores, Figure::TwoTailed, 1, separator));
+    lines.push_back(" probability (one-tailed) = " + FormatFigure(scores, Figure::OneTailed, 1, separator));
     lines.emplace_back();
     lines.emplace_back(" ABNORMALITY of difference between Retrospective and Prospective Scales:");
     lines.emplace_back(" Percentage of population expected to exceed the ABSOLUTE difference "
                        "observed for the");
-    lines.push_back(" individual = " + FormatFixed(scores.AbnormalAbsolute * 100, 2, 4, separator) +
-                    "%");
+    lines.push_back(" individual = " + FormatFigure(scores, Figure::AbnormalAbsolute, 2, separator) + "%");
     lines.emplace_back(" Percentage of population expected to exceed the DIRECTIONAL difference "
                        "observed for the");
-    lines.push_back(" individual = " +
-                    FormatFixed(scores.AbnormalDirectional * 100, 2, 4, separator) + "%");
+    lines.push_back(" individual = " + FormatFigure(scores, Figure::AbnormalDirectional, 2, separator) + "%");
 }
 } // namespace
 
@@ -114,10 +118,10 @@ std::string FormatInputLine(const std::string &label, const std::string &valueTe
     return " " + name.substr(0, colon) + "= " + valueText;
 }
 
-std::vector<std::string> BuildResultsReport(const ReportWorksheet &worksheet,
-                                            const ScaleScores &scores, bool resultsHaveLines,
-                                            const std::string &decimalSeparator) {
-    Lines lines;
+ResultsReport BuildResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
+                                 bool resultsHaveLines, const std::string &decimalSeparator) {
+    ResultsReport report;
+    Lines &lines = report.lines;
     if (resultsHaveLines)
         lines.emplace_back(36, '-');
     lines.emplace_back();
@@ -130,26 +134,34 @@ std::vector<std::string> BuildResultsReport(const ReportWorksheet &worksheet,
             lines.push_back(FormatInputLine(field.label, field.text));
     lines.emplace_back();
     if (worksheet.useItemGrid)
-        appendItemGrid(lines, worksheet, decimalSeparator);
+        appendItemGrid(report, worksheet, decimalSeparator);
     if (worksheet.useMatrix)
         appendMatrix(lines, worksheet, decimalSeparator);
     lines.emplace_back();
     appendOutputs(lines, scores, decimalSeparator);
-    return lines;
+    return report;
+}
+
+ReportWorksheet WorksheetForReport(const WorksheetSettings &settings,
+                                   const std::vector<std::string> &notes,
+                                   const std::array<std::string, InputFieldCount> &fieldTexts) {
+    ReportWorksheet worksheet;
+    worksheet.notes = notes;
+    for (int k = 0; k < InputFieldCount; ++k)
+        worksheet.fields[k] = {std::string(InputLabels[k]), fieldTexts[k],
+                               IsInputRowVisible(k + 1, settings.InputCount)};
+    worksheet.useItemGrid = settings.UseItemGrid;
+    worksheet.useMatrix = settings.UseMatrix;
+    worksheet.gridColumnCount = settings.GridColumnCount;
+    worksheet.gridRowCount = settings.GridRowCount;
+    worksheet.gridTitle = std::string(GridColumnsTitle);
+    return worksheet;
 }
 
 ReportWorksheet ProgramReportWorksheet(const std::vector<std::string> &notes,
                                        const std::string &retrospective,
                                        const std::string &prospective) {
-    ReportWorksheet worksheet;
-    worksheet.notes = notes;
-    for (int k = 0; k < InputFieldCount; ++k) {
-        worksheet.fields[k].label = std::string(InputLabels[k]);
-        worksheet.fields[k].visible = IsInputRowVisible(k + 1, ProgramWorksheetSettings.InputCount);
-    }
-    worksheet.fields[0].text = retrospective;
-    worksheet.fields[1].text = prospective;
-    return worksheet;
+    return WorksheetForReport(ProgramWorksheetSettings, notes, {retrospective, prospective});
 }
 
 } // namespace zalk

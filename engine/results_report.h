@@ -2,6 +2,7 @@
 
 #include "program_config.h"
 #include "scale_scores.h"
+#include "verdict.h"
 #include "worksheet_settings.h"
 
 #include <array>
@@ -31,17 +32,29 @@ struct ReportWorksheet {
     MatrixValuesTable matrix{};
 };
 
-// The lines of one report. A separator line comes first when the results already hold a line.
-// Report numbers use `decimalSeparator`. Grid cells are converted by TextToReal, which may warn.
-std::vector<std::string> BuildResultsReport(const ReportWorksheet &worksheet,
-                                            const ScaleScores &scores, bool resultsHaveLines,
-                                            const std::string &decimalSeparator);
+// One report: its lines, and the verdicts on grid cells that are not numbers (the report
+// prints what their scan read; the caller tells the user).
+struct ResultsReport {
+    std::vector<std::string> lines;
+    std::vector<Rejection> cellRejections;
+};
+
+// The report of one Compute. A separator line comes first when the results already hold a
+// line. Report numbers use `decimalSeparator`.
+ResultsReport BuildResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
+                                 bool resultsHaveLines, const std::string &decimalSeparator);
 
 // The report line of one input: the label up to its last colon, "= " and the text as typed;
 // a blank label gives " Unnamed input = text", a label without a colon " label = text".
 std::string FormatInputLine(const std::string &label, const std::string &valueText);
 
-// A worksheet with this program's labels and the given notes and entries in rows 1 and 2.
+// What the report reads of a worksheet with these settings: the program's labels and
+// captions, the field texts, the rows in use, and the grid's cells.
+ReportWorksheet WorksheetForReport(const WorksheetSettings &settings,
+                                   const std::vector<std::string> &notes,
+                                   const std::array<std::string, InputFieldCount> &fieldTexts);
+
+// A worksheet with this program's settings and the given notes and entries in rows 1 and 2.
 ReportWorksheet ProgramReportWorksheet(const std::vector<std::string> &notes,
                                        const std::string &retrospective,
                                        const std::string &prospective);

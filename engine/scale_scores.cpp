@@ -33,7 +33,8 @@ ScaleResult scaleResult(double t, const ScaleNorms &norms) {
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
-ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw) {
+ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw,
+                               const WarningHandler &warn) {
     const double totalRaw = prospectiveRaw + retrospectiveRaw;
     const double tR = reflectedT(retrospectiveRaw, RetrospectiveNorms);
     const double tP = reflectedT(prospectiveRaw, ProspectiveNorms);
@@ -48,8 +49,8 @@ ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw) {
     const double trueR = RoundHalfEven(estimatedTrueScore(tR, RetrospectiveNorms));
     const double trueP = RoundHalfEven(estimatedTrueScore(tP, ProspectiveNorms));
     const double zd = std::fabs(trueR - trueP) / DifferenceStandardError;
-    scores.DifferenceOneTailed = 1 - NormalCdf(zd);
-    scores.DifferenceTwoTailed = (1 - NormalCdf(zd)) * 2;
+    scores.DifferenceOneTailed = 1 - NormalCdf(zd, warn);
+    scores.DifferenceTwoTailed = (1 - NormalCdf(zd, warn)) * 2;
 
     // Abnormality: rounded obtained T scores against Student's t.
     const double d = std::fabs((scores.Retrospective.T - Centre) - (scores.Prospective.T - Centre));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "verdict.h"
+
 namespace zalk {
 
 // Fixed constants of one scale: T = 50 - (a * x^p - b - 50), limits around the estimated
@@ -39,7 +41,9 @@ struct ScaleScores {
 // Nearest whole number; an exact half goes to the even neighbour.
 double RoundHalfEven(double value);
 
-// Every figure of the report from the two raw scale sums (both positive).
-ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw);
+// Every figure of the report from the two raw scale sums (both positive). A warning of the
+// normal integration ("Too many steps") goes to `warn`; the figures are computed all the same.
+ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw,
+                               const WarningHandler &warn);
 
 } // namespace zalk

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "program_config.h"
+#include "verdict.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zalk {
@@ -14,15 +16,18 @@ struct FieldEntry {
 using FieldEntries = std::array<FieldEntry, InputFieldCount>;
 
 struct EntryCheck {
-    int failedField = 0;                  // 1..8, or 0 when every field in use was accepted
     std::array<double, InputFieldCount> values{}; // values[k - 1] of field k, when accepted
-    bool accepted() const { return failedField == 0; }
+    std::optional<Rejection> rejection;            // the first rejected field's, with its number
+    bool accepted() const { return !rejection.has_value(); }
 };
 
 // Reads the fields in use in order 1..8 as Compute does: conversion, then the field's range
 // check (scale score for 1 and 2, sample size for 3 and 8). Stops at the first rejected
-// field, whose check has already told the user. A worksheet that does not use both scale
-// fields is refused at once, naming the first one missing (that field is not shown).
+// field. A worksheet that does not use both scale fields is refused at once, naming the first
+// one missing (that field is not shown).
 EntryCheck CheckWorksheetEntries(const FieldEntries &fields, int inputCount);
+
+// The worksheet's entries with this program's labels, rows 1 and 2 holding the two texts.
+FieldEntries ProgramFieldEntries(const std::string &retrospective, const std::string &prospective);
 
 } // namespace zalk

@@ -22,6 +22,9 @@ constexpr bool IsInputRowVisible(int k, int inputCount) {
     return k <= 7 ? inputCount >= k : inputCount == 8;
 }
 
+// The field whose value is the order of the correlation matrix (and is a sample size).
+inline constexpr int MatrixOrderField = 8;
+
 // The largest matrix order: MatrixValues holds 20 x 20 values.
 inline constexpr int MaxMatrixOrder = 20;
 

@@ -6,14 +6,14 @@
 
 namespace zalk {
 
-bool RunCommand(const std::function<void()> &command) {
+bool RunCommand(Dialogs &dialogs, const std::function<void()> &command) {
     try {
         command();
         return true;
     } catch (const std::exception &failure) {
-        CurrentDialogs().error(failure.what());
+        dialogs.error(failure.what());
     } catch (...) {
-        CurrentDialogs().error("An unexpected error stopped the command.");
+        dialogs.error("An unexpected error stopped the command.");
     }
     return false;
 }

@@ -1,9 +1,7 @@
 #include "matrix_entry_window.h"
 
 #include "dialogs.h"
-#include "entry_checks.h"
 #include "fonts.h"
-#include "number_format.h"
 #include "window_placement.h"
 
 #include <QFrame>
@@ -14,8 +12,6 @@
 #include <QStyle>
 
 namespace zalk {
-
-bool ReturnedFromMatrix = false;
 
 namespace {
 constexpr int WindowWidth = 800;
@@ -64,8 +60,7 @@ ScrolledArea scrolledArea(QSize needed) {
     return {needed.expandedTo(shown), horizontal, vertical};
 }
 
-// Cell text: three decimals with a point, so that the text reads back as the same number.
-QString cellText(double value) { return QString::fromStdString(FormatFixed(value, 5, 3)); }
+QString cellText(double value) { return QString::fromStdString(CorrelationCellText(value)); }
 } // namespace
 
 MatrixWindowButton::MatrixWindowButton(const QString &caption, const char *name,
@@ -97,12 +92,12 @@ void ReturnMatrixButton::Click() { window_->returnToWorksheet(); }
 MatrixEntryWindow::MatrixEntryWindow(WorkingMatrixTable &matrix, MatrixOrder order,
                                      const QString &caption, const QString &bottomText,
                                      const QString &sideText, QWidget *owner,
-                                     bool lowerTriangleOnly)
+                                     bool lowerTriangleOnly, Dialogs &dialogs)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       matrix_(matrix),
       order_{std::clamp(order.columns, 0, MaxMatrixEntryOrder), std::clamp(order.rows, 0, MaxMatrixEntryOrder)},
-      lowerTriangleOnly_(lowerTriangleOnly) {
-    ReturnedFromMatrix = false;
+      lowerTriangleOnly_(lowerTriangleOnly),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("SqMatFrm"));
     setWindowTitle(caption);
     setFixedSize(WindowWidth, WindowHeight);
@@ -209,30 +204,18 @@ QLineEdit *MatrixEntryWindow::cell(int column, int row) const {
 
 bool MatrixEntryWindow::checkAndStoreCell(int c, int r) {
     QLineEdit *field = cells_[c][r];
-    const auto refuse = [field] {
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
-        return false;
-    };
-    const double value = TextToReal(field->text().toStdString());
-    if (InputError)
-        return refuse();
-    if ((r != c && value >= 1) || value <= -1) {
-        CurrentDialogs().information(
-            "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values");
-        return refuse();
-    }
-    if (r != c && field->text() == QLatin1String("0.000") &&
-        !field->property("zeroConfirmed").toBool()) {
-        const std::string question = "Do you want continue with cell (" + std::to_string(r) + "," +
-                                     std::to_string(c) + ") set to the default value of '0.000'?";
-        if (!CurrentDialogs().confirm(question))
-            return refuse();
+    const Verdict verdict = CheckCorrelationCell(field->text().toStdString(), c, r,
+                                                 field->property("zeroConfirmed").toBool());
+    if (verdict.rejection) {
+        // Only a question answered Yes lets the cell pass; it is not asked again.
+        if (!ShowRejection(dialogs_, *verdict.rejection)) {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            return false;
+        }
         field->setProperty("zeroConfirmed", true);
     }
-    matrix_[c][r] = value;
-    if (lowerTriangleOnly_)
-        matrix_[r][c] = value;
+    StoreCorrelation(matrix_, c, r, verdict.value, lowerTriangleOnly_);
     return true;
 }
 
@@ -245,7 +228,7 @@ bool MatrixEntryWindow::storeMatrix() {
 }
 
 void MatrixEntryWindow::clearBelowDiagonal() {
-    if (!CurrentDialogs().confirm("Clear data from matrix ?"))
+    if (!dialogs_.confirm("Clear data from matrix ?"))
         return;
     for (int k = 1; k < order_.columns; ++k)
         for (int m = k + 1; m <= order_.columns; ++m) {
@@ -256,7 +239,7 @@ void MatrixEntryWindow::clearBelowDiagonal() {
 }
 
 void MatrixEntryWindow::returnToWorksheet() {
-    ReturnedFromMatrix = true;
+    outcome_ = MatrixEntryOutcome::ReturnedToWorksheet;
     accept();
 }
 
@@ -268,11 +251,14 @@ void MatrixEntryWindow::showEvent(QShowEvent *event) {
     CenterOnScreen(this);
 }
 
-void ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order, const QString &caption,
-                     const QString &bottomText, const QString &sideText, QWidget *owner,
-                     bool lowerTriangleOnly) {
-    MatrixEntryWindow window(matrix, order, caption, bottomText, sideText, owner, lowerTriangleOnly);
+MatrixEntryOutcome ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order,
+                                   const QString &caption, const QString &bottomText,
+                                   const QString &sideText, QWidget *owner,
+                                   bool lowerTriangleOnly, Dialogs &dialogs) {
+    MatrixEntryWindow window(matrix, order, caption, bottomText, sideText, owner, lowerTriangleOnly,
+                             dialogs);
     window.exec();
+    return window.outcome();
 }
 
 } // namespace zalk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "correlation_matrix.h"
+
 #include <QDialog>
 #include <QPushButton>
 
@@ -12,23 +14,11 @@ class QScrollArea;
 
 namespace zalk {
 
-// The largest matrix the entry window handles in each direction.
-inline constexpr int MaxMatrixEntryOrder = 50;
-
-// The matrix the window shows and edits, indexed from 1 as [column][row].
-using WorkingMatrixTable =
-    std::array<std::array<double, MaxMatrixEntryOrder + 1>, MaxMatrixEntryOrder + 1>;
-
-struct MatrixOrder {
-    int columns = 0;
-    int rows = 0;
-};
-
-// Set when the user left the matrix entry window through "Return to Worksheet"; the caller
-// reads and clears it.
-extern bool ReturnedFromMatrix;
-
+class Dialogs;
 class MatrixEntryWindow;
+
+// How the user left the matrix entry window.
+enum class MatrixEntryOutcome { Continued, ReturnedToWorksheet };
 
 // A button of the matrix entry window; each kind does its own work when clicked.
 class MatrixWindowButton : public QPushButton {
@@ -72,7 +62,7 @@ class MatrixEntryWindow : public QDialog {
 public:
     MatrixEntryWindow(WorkingMatrixTable &matrix, MatrixOrder order, const QString &caption,
                       const QString &bottomText, const QString &sideText, QWidget *owner,
-                      bool lowerTriangleOnly);
+                      bool lowerTriangleOnly, Dialogs &dialogs);
 
     // The cell of column c and row r (from 1), or nullptr where none was created.
     QLineEdit *cell(int column, int row) const;
@@ -81,6 +71,7 @@ public:
     bool storeMatrix();
     void clearBelowDiagonal();
     void returnToWorksheet();
+    MatrixEntryOutcome outcome() const { return outcome_; }
 
 public slots:
     // The window has no close box: Escape and closing requests leave it open.
@@ -97,14 +88,17 @@ private:
     WorkingMatrixTable &matrix_;
     MatrixOrder order_;
     bool lowerTriangleOnly_;
+    Dialogs &dialogs_;
+    MatrixEntryOutcome outcome_ = MatrixEntryOutcome::Continued;
     QScrollArea *scrollArea_ = nullptr;
     std::array<std::array<QLineEdit *, MaxMatrixEntryOrder + 1>, MaxMatrixEntryOrder + 1> cells_{};
 };
 
-// Builds the matrix entry window, shows it modally over `owner` and returns when it has
-// closed; the checked values are then in `matrix` unless ReturnedFromMatrix is set.
-void ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order, const QString &caption,
-                     const QString &bottomText, const QString &sideText, QWidget *owner,
-                     bool lowerTriangleOnly);
+// Builds the matrix entry window, shows it modally over `owner` and returns how the user left
+// it; after Continue the checked values are in `matrix`.
+MatrixEntryOutcome ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order,
+                                   const QString &caption, const QString &bottomText,
+                                   const QString &sideText, QWidget *owner,
+                                   bool lowerTriangleOnly, Dialogs &dialogs);
 
 } // namespace zalk

@@ -1,5 +1,6 @@
 #include "template_form.h"
 
+#include "correlation_matrix.h"
 #include "dialogs.h"
 #include "entry_checks.h"
 #include "error_handler.h"
@@ -8,7 +9,6 @@
 #include "program_folder.h"
 #include "results_report.h"
 #include "window_placement.h"
-#include "template_results.h"
 #include "worksheet_entries.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,10 +43,11 @@ QString fromStd(std::string_view text) {
 }
 } // namespace
 
-TfrmTemplate::TfrmTemplate(const WorksheetOptions &options, QWidget *parent)
+TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      dialogs_(dialogs),
       settings_(options.settings),
       dataFilePath_(options.dataFilePath.isEmpty() ? ProgramDataFilePath() : options.dataFilePath) {
     createControls();
@@ -109,7 +109,7 @@ void TfrmTemplate::FormCreate() {
     for (int k = 0; k < InputFieldCount; ++k)
         inputLabels_[k]->setText(fromStd(InputLabels[k]));
     // The settings were taken from the options when the worksheet was built; they stay fixed.
-    lblGridColumnsTitle->setText(QStringLiteral("Column names"));
+    lblGridColumnsTitle->setText(fromStd(GridColumnsTitle));
     cmdHelp->setVisible(settings_.UseMatrix);
     grdData->setVisible(settings_.UseItemGrid);
     if (settings_.UseItemGrid)
@@ -188,21 +188,34 @@ void TfrmTemplate::limitNotesLength() {
 }
 
 void TfrmTemplate::ExitBtnClick() {
-    if (CurrentDialogs().confirm("Exit from program?"))
+    if (dialogs_.confirm("Exit from program?"))
         emit exitRequested();
+}
+
+void TfrmTemplate::refuseEntry(const Rejection &rejection) {
+    ShowRejection(dialogs_, rejection);
+    if (rejection.field < 1 || rejection.field > InputFieldCount)
+        return;
+    QLineEdit *field = inputFields_[rejection.field - 1];
+    // A field not in use cannot take the focus; the message has named it all the same.
+    if (field->isVisibleTo(this)) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
 }
 
 bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
     // Delete edits the field like the arrows do; only X11 gives it a text (DEL), no character.
     if (event->key() == Qt::Key_Delete)
         return false;
-    const QString text = event->text();
     bool refused = false;
-    for (const QChar character : text) {
+    for (const QChar character : event->text()) {
         // Characters beyond ASCII are never part of a number; DEL stands for them in the filter.
         const char key = character.unicode() < 0x80 ? static_cast<char>(character.unicode()) : '\x7f';
-        if (FilterNumericKey(key) == '\0')
+        if (const auto rejection = FilterNumericKey(key)) {
+            ShowRejection(dialogs_, *rejection);
             refused = true;
+        }
     }
     return refused;
 }
@@ -210,7 +223,11 @@ bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
 void TfrmTemplate::checkInputLengthOnKeyUp(QLineEdit *field) {
     if (field->text().size() <= static_cast<qsizetype>(MaxInputLength))
         return;
-    field->setText(QString::fromStdString(CheckInputLength(field->text().toStdString())));
+    const LengthCheck check = CheckInputLength(field->text().toStdString());
+    // The over-long text stays in the field while the message is up.
+    if (check.rejection)
+        ShowRejection(dialogs_, *check.rejection);
+    field->setText(QString::fromStdString(check.kept));
     field->selectAll();
 }
 
@@ -254,51 +271,42 @@ void TfrmTemplate::closeEvent(QCloseEvent *event) {
 void TfrmTemplate::cmdComputeClick() {
     FieldEntries entries;
     for (int k = 0; k < InputFieldCount; ++k)
-        entries[k] = {inputLabels_[k]->text().toStdString(), inputFields_[k]->text().toStdString()};
+        entries[k] = {std::string(InputLabels[k]), inputFields_[k]->text().toStdString()};
     const EntryCheck check = CheckWorksheetEntries(entries, settings_.InputCount);
-    if (!check.accepted()) {
-        QLineEdit *failed = inputFields_[check.failedField - 1];
-        if (failed->isVisibleTo(this)) {
-            failed->setFocus(Qt::OtherFocusReason);
-            failed->selectAll();
-        }
-        return;
+    if (!check.accepted())
+        return refuseEntry(*check.rejection);
+    // The matrix order comes from its field; with fewer fields in use there is no matrix to type.
+    const double order = check.values[MatrixOrderField - 1];
+    if (settings_.UseMatrix && IsInputRowVisible(MatrixOrderField, settings_.InputCount)) {
+        if (const auto refused = CheckMatrixOrder(std::string(InputLabels[MatrixOrderField - 1]), order))
+            return refuseEntry(*refused);
+        if (!runMatrixStep(static_cast<int>(order)))
+            return;
     }
-    // The matrix order comes from field 8; with fewer fields in use there is no matrix to type.
-    const bool matrixStep = settings_.UseMatrix && IsInputRowVisible(8, settings_.InputCount);
-    if (matrixStep && (refuseMatrixOrder(check.values[7]) ||
-                       !runMatrixStep(static_cast<int>(check.values[7]))))
-        return;
-    const bool done = RunCommand([&] {
+    const auto warn = [this](const std::string &text) { dialogs_.warning(text); };
+    const bool done = RunCommand(dialogs_, [&] {
         SaveCurrentData();
-        showResults(ComputeScaleScores(check.values[0], check.values[1]));
+        const ScaleScores scores = ComputeScaleScores(check.values[0], check.values[1], warn);
+        emit resultsReady(reportWorksheet(), scores);
+        hide();
     });
     // After the matrix step hid the worksheet, a failed save brings it back.
     if (!done)
         show();
 }
 
-void TfrmTemplate::showResults(const ScaleScores &scores) {
-    ReportWorksheet report;
+ReportWorksheet TfrmTemplate::reportWorksheet() const {
+    std::vector<std::string> notes;
     for (const QString &line : ShownLines(memoComments))
-        report.notes.push_back(line.toStdString());
-    report.notesCaption = lblComments->text().toStdString();
+        notes.push_back(line.toStdString());
+    std::array<std::string, InputFieldCount> texts;
     for (int k = 0; k < InputFieldCount; ++k)
-        report.fields[k] = {inputLabels_[k]->text().toStdString(),
-                            inputFields_[k]->text().toStdString(), inputFields_[k]->isVisibleTo(this)};
-    report.useItemGrid = settings_.UseItemGrid;
-    report.useMatrix = settings_.UseMatrix;
-    report.gridColumnCount = settings_.GridColumnCount;
-    report.gridRowCount = settings_.GridRowCount;
-    report.gridTitle = lblGridColumnsTitle->text().toStdString();
+        texts[k] = inputFields_[k]->text().toStdString();
+    ReportWorksheet report = WorksheetForReport(settings_, notes, texts);
     report.gridCells = gridDataCells();
     report.matrixOrder = matrixOrder_;
     report.matrix = matrixValues_;
-
-    results_->show();
-    hide();
-    results_->setWindowTitle(QStringLiteral("Results viewer: ") + fromStd(ProgramTitle));
-    results_->AppendResultsReport(report, scores, QLocale::system().decimalPoint());
+    return report;
 }
 
 void TfrmTemplate::btnclearDataClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data_file.h"
+#include "results_report.h"
 #include "scale_scores.h"
 #include "worksheet_settings.h"
 
@@ -20,7 +22,7 @@ class QTableWidget;
 
 namespace zalk {
 
-class TfrmTemplateResults;
+class Dialogs;
 
 // How a worksheet is built: this program's settings and the data file beside the program,
 // unless a test asks for others.
@@ -34,11 +36,10 @@ class TfrmTemplate : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmTemplate(const WorksheetOptions &options = {}, QWidget *parent = nullptr);
+    // Messages, questions and file errors go to `dialogs`.
+    explicit TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options = {},
+                          QWidget *parent = nullptr);
     ~TfrmTemplate() override;
-
-    // The results window that Compute shows; set once, after both windows exist.
-    void setResultsWindow(TfrmTemplateResults *results) { results_ = results; }
 
     const WorksheetSettings &settings() const { return settings_; }
     bool previousDataFound() const { return previousDataFound_; }
@@ -59,6 +60,8 @@ public slots:
 signals:
     // The program is to end: Exit answered Yes, or the window was closed.
     void exitRequested();
+    // A Compute passed: its report is to be shown. The worksheet hides itself after this.
+    void resultsReady(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,8 +88,10 @@ private:
     void txtInput1Exit();
     void grdDataExit();
 
-    // True when the key is refused (the filter has beeped and told the user).
+    // True when the key is refused (the user has heard why).
     bool filterInputKeyPress(QKeyEvent *event);
+    void refuseEntry(const Rejection &rejection);
+    void restore(const RestoredData &data);
     void checkInputLengthOnKeyUp(QLineEdit *field);
     void limitNotesLength();
     void resizeNotes(int height);
@@ -98,13 +103,12 @@ private:
     std::vector<std::vector<std::string>> gridDataCells() const;
     void emptyGridDataCells();
     void setGridCurrentCell(int column, int row);
-    bool refuseMatrixOrder(double order);
     bool runMatrixStep(int order);
-    void showResults(const ScaleScores &scores);
+    ReportWorksheet reportWorksheet() const;
 
+    Dialogs &dialogs_;
     WorksheetSettings settings_;
     QString dataFilePath_;
-    TfrmTemplateResults *results_ = nullptr;
     bool previousDataFound_ = false;
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;

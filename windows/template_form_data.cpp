@@ -3,7 +3,6 @@
 
 #include "data_file.h"
 #include "error_handler.h"
-#include "number_format.h"
 #include "platform_error.h"
 #include "safe_file.h"
 
@@ -13,17 +12,6 @@
 #include <QTableWidget>
 
 namespace zalk {
-
-namespace {
-// The whole number in a restored field; a field that does not hold one stops the load.
-int wholeNumberIn(const QLineEdit *field) {
-    bool ok = false;
-    const int value = field->text().toInt(&ok);
-    if (!ok)
-        throw PlatformError("'" + field->text().toStdString() + "' is not a valid integer value");
-    return value;
-}
-} // namespace
 
 void TfrmTemplate::SaveCurrentData() {
     DataFileContent content;
@@ -42,7 +30,7 @@ void TfrmTemplate::SaveCurrentData() {
 
 void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
-    RunCommand([this] {
+    RunCommand(dialogs_, [this] {
         // A folder of the data file's name is no data file: there is nothing to say about it.
         // A device or FIFO is never opened: it could block the start or never end.
         const QFileInfo file(dataFilePath_);
@@ -64,32 +52,34 @@ void TfrmTemplate::LoadPreviousData() {
 }
 
 void TfrmTemplate::readDataFile() {
-    DataFileReader reader(ReadFileStart(dataFilePath_, MaxDataFileBytes).toStdString());
-    for (int k = 1; k <= InputFieldCount; ++k) {
-        if (!IsInputRowVisible(k, settings_.RememberedInputCount))
-            continue;
-        inputFields_[k - 1]->setText(QString::fromStdString(FormatGeneral6(reader.readValue())));
-    }
-    update();
-    if (settings_.UseItemGrid) {
-        settings_.GridColumnCount = wholeNumberIn(inputFields_[0]);
-        settings_.GridRowCount = wholeNumberIn(inputFields_[1]);
-        sizeGridCells();
-        for (int r = 0; r < settings_.GridRowCount; ++r)
-            for (int c = 1; c <= settings_.GridColumnCount; ++c)
-                grdData->setItem(r, c, new QTableWidgetItem(QString::fromStdString(FormatGeneral6(reader.readValue()))));
-        SizeGrid();
-    }
-    if (settings_.UseMatrix) {
-        const int order = wholeNumberIn(inputFields_[7]);
-        for (int j = 1; j <= std::min(order, MaxMatrixOrder); ++j)
-            for (int c = 1; c <= j; ++c) {
-                const double value = reader.readValue();
-                matrixValues_[c][j] = c == j ? 1.0 : value;
-            }
-        cmdCompute->setText(QStringLiteral("Continue"));
-    }
+    const QByteArray text = ReadFileStart(dataFilePath_, MaxDataFileBytes);
+    const RestoredData data = ParseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), settings_);
+    restore(data);
+    if (!data.complete())
+        throw PlatformError(data.problem);
     previousDataFound_ = true;
+}
+
+void TfrmTemplate::restore(const RestoredData &data) {
+    for (int k = 0; k < InputFieldCount; ++k)
+        if (data.inputs[k])
+            inputFields_[k]->setText(QString::fromStdString(*data.inputs[k]));
+    update();
+    if (data.gridSize) {
+        settings_.GridColumnCount = data.gridSize->columns;
+        settings_.GridRowCount = data.gridSize->rows;
+        sizeGridCells();
+        for (std::size_t r = 0; r < data.gridCells.size(); ++r)
+            for (std::size_t c = 0; c < data.gridCells[r].size(); ++c)
+                grdData->setItem(static_cast<int>(r), static_cast<int>(c) + 1,
+                                 new QTableWidgetItem(QString::fromStdString(data.gridCells[r][c])));
+        if (data.gridComplete)
+            SizeGrid();
+    }
+    for (const RestoredData::MatrixEntry &entry : data.matrixEntries)
+        matrixValues_[entry.column][entry.row] = entry.value;
+    if (data.matrixComplete)
+        cmdCompute->setText(QStringLiteral("Continue"));
 }
 
 } // namespace zalk

@@ -4,11 +4,13 @@
 #include "error_handler.h"
 #include "file_dialogs.h"
 #include "fonts.h"
+#include "program_config.h"
 #include "safe_file.h"
 #include "window_placement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,8 +41,9 @@ void keepSelectionVisible(QPlainTextEdit *field) {
 }
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      dialogs_(dialogs) {
     createControls();
     createMenu();
     FormCreate();
@@ -125,14 +128,24 @@ void TfrmTemplateResults::closeEvent(QCloseEvent *event) {
         QMainWindow::closeEvent(event);
 }
 
+void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const ScaleScores &scores) {
+    show();
+    setWindowTitle(QStringLiteral("Results viewer: ") +
+                   QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size())));
+    AppendResultsReport(worksheet, scores, QLocale::system().decimalPoint());
+}
+
 void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
                                               const ScaleScores &scores,
                                               const QString &decimalSeparator) {
     const bool haveLines = !memoResults->document()->isEmpty();
-    const std::vector<std::string> lines =
+    const ResultsReport report =
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
+    // Grid cells that are not numbers are reported as the report is made, as the user typed them.
+    for (const Rejection &cell : report.cellRejections)
+        ShowRejection(dialogs_, cell);
     QStringList text;
-    for (const std::string &line : lines)
+    for (const std::string &line : report.lines)
         text << QString::fromStdString(line);
     QTextCursor cursor(memoResults->document());
     cursor.movePosition(QTextCursor::End);
@@ -163,19 +176,18 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     lastSavePath_ = path;
     QString text = memoResults->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    RunCommand([&] { WriteFileSafely(path, text.toLocal8Bit()); });
+    RunCommand(dialogs_, [&] { WriteFileSafely(path, text.toLocal8Bit()); });
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
 
 void TfrmTemplateResults::cmdReturnClick() {
     hide();
-    if (worksheet_)
-        worksheet_->show();
+    emit returnToWorksheetRequested();
 }
 
 void TfrmTemplateResults::cmdExitClick() {
-    if (CurrentDialogs().confirm("Exit from program?"))
+    if (dialogs_.confirm("Exit from program?"))
         emit exitRequested();
 }
 

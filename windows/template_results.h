@@ -9,21 +9,23 @@ class QPushButton;
 
 namespace zalk {
 
+class Dialogs;
+
 // The results window: shows the reports, saves, clears and prints them.
 class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmTemplateResults(QWidget *parent = nullptr);
-
-    // The window to show again on "Return to Worksheet"; set once, after both windows exist.
-    void setWorksheet(QWidget *worksheet) { worksheet_ = worksheet; }
+    // Messages, questions and file and printer errors go to `dialogs`.
+    explicit TfrmTemplateResults(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Appends one report below the reports already shown.
     void AppendResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
                              const QString &decimalSeparator);
 
 public slots:
+    // Shows the window with the caption of the results and appends the report of a Compute.
+    void showResults(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
     void cmdSaveOutputClick();
     void cmdClearResultsClick();
     void cmdReturnClick();
@@ -33,6 +35,8 @@ public slots:
 
 signals:
     void exitRequested();
+    // "Return to Worksheet": the window has hidden itself.
+    void returnToWorksheetRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,7 +50,7 @@ private:
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
-    QWidget *worksheet_ = nullptr;
+    Dialogs &dialogs_;
     QString lastSavePath_;
     QPlainTextEdit *memoResults = nullptr;
     QPushButton *cmdSaveOutput = nullptr;

@@ -28,7 +28,7 @@ void TfrmTemplateResults::mnuPrintClick() { printText(memoResults->toPlainText()
 void TfrmTemplateResults::mnuPrintSelectionClick() {
     const QTextCursor cursor = memoResults->textCursor();
     if (!cursor.hasSelection()) {
-        CurrentDialogs().warning("You have not selected any text.");
+        dialogs_.warning("You have not selected any text.");
         return;
     }
     printText(cursor.selectedText());
@@ -40,7 +40,7 @@ void TfrmTemplateResults::printText(const QString &text) {
     // The screen's hinting is tuned to screen pixels; paper keeps the font's own widths.
     font.setHintingPreference(QFont::PreferDefaultHinting);
     const QString jobName = QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size()));
-    RunCommand([&] { PrintPlainText(withDeviceLineEnds(text), font, jobName); });
+    RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font, jobName); });
 }
 
 } // namespace zalk

@@ -1,9 +1,9 @@
 #include "single_case.h"
 
-#include "dialogs.h"
 #include "results_report.h"
 #include "worksheet_entries.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +14,14 @@ std::vector<std::string> toUtf8(const QStringList &list) {
     for (const QString &item : list)
         result.push_back(item.toStdString());
     return result;
+}
+
+// A message as the desktop shows it, its carriage returns as line ends.
+void tellUser(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 // False, with errno set, when the report did not reach standard output whole.
@@ -28,21 +36,18 @@ bool printLines(const std::vector<std::string> &lines) {
 
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
                     const QStringList &notes, const QString &decimalSeparator) {
-    zalk::StderrDialogs dialogs;
-    zalk::SetDialogs(&dialogs);
-    const zalk::ReportWorksheet worksheet = zalk::ProgramReportWorksheet(
-        toUtf8(notes), retrospective.toStdString(), prospective.toStdString());
-
-    zalk::FieldEntries entries;
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        entries[k] = {worksheet.fields[k].label, worksheet.fields[k].text};
+    const zalk::FieldEntries entries =
+        zalk::ProgramFieldEntries(retrospective.toStdString(), prospective.toStdString());
     const zalk::EntryCheck check =
         zalk::CheckWorksheetEntries(entries, zalk::ProgramWorksheetSettings.InputCount);
-    if (!check.accepted())
+    if (!check.accepted()) {
+        tellUser(check.rejection->text);
         return 1;
-
-    const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1]);
-    if (!printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()))) {
+    }
+    const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1], tellUser);
+    const zalk::ReportWorksheet worksheet =
+        zalk::ProgramReportWorksheet(toUtf8(notes), entries[0].text, entries[1].text);
+    if (!printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines)) {
         std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
         return WriteFailed;
     }

@@ -3,18 +3,17 @@
 #include "qt_dialogs.h"
 #include "template_form.h"
 #include "template_results.h"
+#include "window_wiring.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     zalk::QtDialogs dialogs;
-    zalk::SetDialogs(&dialogs);
 
-    zalk::TfrmTemplate frmTemplate;
-    zalk::TfrmTemplateResults frmTemplateResults;
-    frmTemplate.setResultsWindow(&frmTemplateResults);
-    frmTemplateResults.setWorksheet(&frmTemplate);
+    zalk::TfrmTemplate frmTemplate(dialogs);
+    zalk::TfrmTemplateResults frmTemplateResults(dialogs);
+    zalk::ConnectWindows(frmTemplate, frmTemplateResults);
     QObject::connect(&frmTemplate, &zalk::TfrmTemplate::exitRequested, &app, &QApplication::quit);
     QObject::connect(&frmTemplateResults, &zalk::TfrmTemplateResults::exitRequested, &app,
                      &QApplication::quit);

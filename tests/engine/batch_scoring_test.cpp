@@ -1,5 +1,4 @@
 #include "batch_scoring.h"
-#include "recording_dialogs.h"
 #include "results_report.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,7 @@ std::vector<std::string> cellsOf(const std::string &line) {
 
 // The figures the single-case report shows for the same entries.
 std::vector<std::string> reportFigures(const std::string &r, const std::string &p, double rv, double pv) {
-    const auto lines = BuildResultsReport(ProgramReportWorksheet({}, r, p), ComputeScaleScores(rv, pv), false, ".");
+    const auto lines = BuildResultsReport(ProgramReportWorksheet({}, r, p), ComputeScaleScores(rv, pv, {}), false, ".").lines;
     std::vector<std::string> figures;
     for (int i : {11, 12, 13}) {
         const std::string &line = lines[i];
@@ -130,7 +129,6 @@ TEST(BatchScorer, EveryCellOfAHugeRowStaysInTheOutput) {
 }
 
 TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
-    RecordingDialogs shown;
     BatchScorer scorer({});
     ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
     std::string out;
@@ -145,7 +143,6 @@ TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
               "PROSPECTIVE scale  :  ) Data has not been entered in this field.\r\n"
               "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cells, the header has 2\"\r\n");
     EXPECT_EQ(scorer.rejectedRows(), 3u);
-    EXPECT_TRUE(shown.messages.empty()); // nothing reached the user's dialogs
 }
 
 TEST(BatchScorer, EmptyLinesAreSkippedAndCounted) {

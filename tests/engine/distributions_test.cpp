@@ -1,5 +1,5 @@
 #include "distributions.h"
-#include "recording_dialogs.h"
+#include "kept_warnings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ void PrintTo(const CdfCase &c, std::ostream *os) { *os << "x=" << c.x; }
 class NormalCdfValues : public testing::TestWithParam<CdfCase> {};
 
 TEST_P(NormalCdfValues, MatchWorkedValuesWithoutWarning) {
-    RecordingDialogs dialogs;
-    EXPECT_NEAR(NormalCdf(GetParam().x), GetParam().expected, Tolerance);
-    EXPECT_TRUE(dialogs.messages.empty());
+    KeptWarnings warnings;
+    EXPECT_NEAR(NormalCdf(GetParam().x, warnings.handler), GetParam().expected, Tolerance);
+    EXPECT_TRUE(warnings.texts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Worked, NormalCdfValues,
@@ -31,37 +31,37 @@ INSTANTIATE_TEST_SUITE_P(Worked, NormalCdfValues,
                                          CdfCase{11 / 4.642, 0.991097948}));
 
 TEST(NormalCdf, StopsAfterTheStageTheTestAllows) {
-    RecordingDialogs dialogs;
-    NormalCdf(0.001);
+    KeptWarnings warnings;
+    NormalCdf(0.001, warnings.handler);
     EXPECT_EQ(TrapezoidPoints, 4); // three stages
-    NormalCdf(3);
+    NormalCdf(3, warnings.handler);
     EXPECT_EQ(TrapezoidPoints, 64); // seven stages
 }
 
 TEST(NormalCdf, ZeroIsOneHalfAtOnceWithoutWarning) {
-    RecordingDialogs dialogs;
+    KeptWarnings warnings;
     TrapezoidPoints = 12345;
-    EXPECT_EQ(NormalCdf(0), 0.5);
+    EXPECT_EQ(NormalCdf(0, warnings.handler), 0.5);
     EXPECT_EQ(TrapezoidPoints, 12345); // no stage ran
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(warnings.texts.empty());
 }
 
 TEST(NormalCdf, MirrorsAboutZero) {
-    RecordingDialogs dialogs;
+    KeptWarnings warnings;
     for (double x : {0.3, 1.7, 2.369668246, 5.0, 12.5})
-        EXPECT_NEAR(NormalCdf(-x) + NormalCdf(x), 1.0, 1e-15) << x;
+        EXPECT_NEAR(NormalCdf(-x, warnings.handler) + NormalCdf(x, warnings.handler), 1.0, 1e-15) << x;
 }
 
 TEST(SimpsonIntegral, WarnsWhenTheStageLimitIsReached) {
-    RecordingDialogs dialogs;
-    SimpsonIntegral(0, 1e7);
-    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Warning), std::vector<std::string>{"Too many steps"});
+    KeptWarnings warnings;
+    SimpsonIntegral(0, 1e7, warnings.handler);
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{"Too many steps"});
     EXPECT_EQ(TrapezoidPoints, 1 << 19);
 }
 
 TEST(SimpsonIntegral, ReversedLimitsNegateTheIntegral) {
-    RecordingDialogs dialogs;
-    EXPECT_DOUBLE_EQ(SimpsonIntegral(2, 0), -SimpsonIntegral(0, 2));
+    KeptWarnings warnings;
+    EXPECT_DOUBLE_EQ(SimpsonIntegral(2, 0, warnings.handler), -SimpsonIntegral(0, 2, warnings.handler));
 }
 
 struct TCase {

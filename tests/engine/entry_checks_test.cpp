@@ -1,12 +1,10 @@
 #include "entry_checks.h"
-#include "recording_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace zalk;
-using Kind = RecordingDialogs::Kind;
 
 namespace {
 
@@ -28,25 +26,19 @@ class NumberScanTable : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(NumberScanTable, TextToRealAndReadInputValueAgree) {
     const ScanCase c = GetParam();
-    RecordingDialogs dialogs;
-
-    const double viaText = TextToReal(c.text);
-    EXPECT_EQ(InputError, c.rejected);
-    const double viaField = ReadInputValue(c.text, "Label:");
-    EXPECT_EQ(InputError, c.rejected);
-
-    for (double v : {viaText, viaField}) {
-        EXPECT_EQ(v, c.value);
+    const Verdict viaText = TextToReal(c.text);
+    const Verdict viaField = ReadInputValue(c.text, "Label:");
+    for (const Verdict &v : {viaText, viaField}) {
+        EXPECT_EQ(v.accepted(), !c.rejected);
+        EXPECT_EQ(v.value, c.value);
         if (c.value == 0) {
-            EXPECT_EQ(std::signbit(v), c.negativeZero);
+            EXPECT_EQ(std::signbit(v.value), c.negativeZero);
         }
     }
-    const std::size_t expectedMessages = c.rejected ? 2 : 0;
-    EXPECT_EQ(dialogs.messages.size(), expectedMessages);
     if (c.rejected) {
-        EXPECT_EQ(dialogs.messages[0], (RecordingDialogs::Message{Kind::Warning, InvalidEntryMessage}));
-        EXPECT_EQ(dialogs.messages[1].text, std::string("INPUT ERROR\r(  Label:  ") + c.text +
-                                                "  )\r\rEnter numeric data only.");
+        EXPECT_EQ(*viaText.rejection, (Rejection{InvalidEntryMessage, MessageKind::Warning}));
+        EXPECT_EQ(*viaField.rejection,
+                  (Rejection{std::string("INPUT ERROR\r(  Label:  ") + c.text + "  )\r\rEnter numeric data only."}));
     }
 }
 
@@ -89,59 +81,41 @@ TEST(NumberScan, MoreThanTwoBillionFractionDigitsDoNotWrapTheCounter) {
 }
 
 TEST(ReadInputValue, EmptyFieldNamesTheLabel) {
-    RecordingDialogs dialogs;
-    ReadInputValue("", "Individual's test score:");
-    EXPECT_TRUE(InputError);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
+    const Verdict verdict = ReadInputValue("", "Individual's test score:");
+    ASSERT_FALSE(verdict.accepted());
+    EXPECT_EQ(verdict.rejection->text,
               "INPUT ERROR\r\r(  Individual's test score:  )\r\rData has not been entered in this field.");
 }
 
-TEST(TextToReal, EmptyTextIsZeroWithoutMessage) {
-    RecordingDialogs dialogs;
-    EXPECT_EQ(TextToReal(""), 0);
-    EXPECT_FALSE(InputError);
-    EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST(InputErrorFlag, ClearedByTheNextAcceptedEntry) {
-    RecordingDialogs dialogs;
-    TextToReal("x");
-    EXPECT_TRUE(InputError);
-    ReadInputValue("5", "L");
-    EXPECT_FALSE(InputError);
+TEST(TextToReal, EmptyTextIsZeroAndAccepted) {
+    const Verdict verdict = TextToReal("");
+    EXPECT_EQ(verdict.value, 0);
+    EXPECT_TRUE(verdict.accepted());
 }
 
 TEST(CheckScaleScore, BoundsAreStrictOnTheRealValue) {
-    RecordingDialogs dialogs;
     for (double passes : {7.001, 7.999, 8.0, 40.0, 40.5, 40.999})
-        EXPECT_TRUE(CheckScaleScore("L", passes)) << passes;
-    EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_FALSE(CheckScaleScore("L", passes)) << passes;
     for (double fails : {7.0, 41.0, 0.0, -5.0, HUGE_VAL, std::nan("")})
-        EXPECT_FALSE(CheckScaleScore("L", fails)) << fails;
-    EXPECT_EQ(dialogs.messages.size(), 6u);
+        EXPECT_TRUE(CheckScaleScore("L", fails)) << fails;
 }
 
 TEST(CheckScaleScore, MessageShowsValueWithThreeDecimals) {
-    RecordingDialogs dialogs;
-    EXPECT_FALSE(CheckScaleScore(ProspectiveLabel, 41));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].kind, Kind::Warning);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "INPUT ERROR\r(  " + ProspectiveLabel +
-                  "  41.000  )\rThe minimum and maximum scores on either scale are 8 and 40 respectively ");
+    const auto rejection = CheckScaleScore(ProspectiveLabel, 41);
+    ASSERT_TRUE(rejection);
+    EXPECT_EQ(*rejection, (Rejection{"INPUT ERROR\r(  " + ProspectiveLabel +
+                                     "  41.000  )\rThe minimum and maximum scores on either scale "
+                                     "are 8 and 40 respectively ",
+                                     MessageKind::Warning}));
 }
 
 TEST(CheckSampleSize, WholeNumbersAboveTwo) {
-    RecordingDialogs dialogs;
-    EXPECT_TRUE(CheckSampleSize("L", 3));
-    EXPECT_TRUE(CheckSampleSize("L", 1000));
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(CheckSampleSize("L", 3));
+    EXPECT_FALSE(CheckSampleSize("L", 1000));
     for (double fails : {2.0, 2.5, 3.5, 0.0, -3.0, 1e300, -1e300, HUGE_VAL, std::nan("")})
-        EXPECT_FALSE(CheckSampleSize("L", fails)) << fails;
-    EXPECT_EQ(dialogs.messages.size(), 9u);
-    EXPECT_EQ(dialogs.messages[1].text, "INPUT ERROR\r(  L  2.500  )\rThe value for sample size must "
-                                        "be an integer greater than 2.");
+        EXPECT_TRUE(CheckSampleSize("L", fails)) << fails;
+    EXPECT_EQ(CheckSampleSize("L", 2.5)->text, "INPUT ERROR\r(  L  2.500  )\rThe value for sample size "
+                                               "must be an integer greater than 2.");
 }
 
 TEST(IntPower, ExponentZeroOrLessGivesOne) {
@@ -151,25 +125,20 @@ TEST(IntPower, ExponentZeroOrLessGivesOne) {
 }
 
 TEST(FilterNumericKey, AcceptsOnlyNumberCharactersAndEditingKeys) {
-    RecordingDialogs dialogs;
     for (char key : std::string("\b\t\r-.0123456789"))
-        EXPECT_EQ(FilterNumericKey(key), key);
-    EXPECT_TRUE(dialogs.messages.empty());
-    for (char key : std::string("a +e,\x16"))
-        EXPECT_EQ(FilterNumericKey(key), '\0');
-    ASSERT_EQ(dialogs.messages.size(), 12u);
-    EXPECT_EQ(dialogs.messages[0].kind, Kind::Beep);
-    EXPECT_EQ(dialogs.messages[1], (RecordingDialogs::Message{Kind::Warning, "INPUT ERROR\r\rEnter numeric data only."}));
+        EXPECT_FALSE(FilterNumericKey(key)) << int(key);
+    const Rejection refused{"INPUT ERROR\r\rEnter numeric data only.", MessageKind::Warning, true};
+    for (char key : std::string("a +e,\x16\x7f"))
+        EXPECT_EQ(FilterNumericKey(key), refused) << int(key);
 }
 
 TEST(CheckInputLength, CutsToSixCharactersWithBeepAndMessage) {
-    RecordingDialogs dialogs;
-    EXPECT_EQ(CheckInputLength("1293456"), "129345");
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].kind, Kind::Beep);
-    EXPECT_EQ(dialogs.messages[1].text, "Maximum length of input is 6 characters.");
-    EXPECT_EQ(CheckInputLength(""), "");
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    const LengthCheck cut = CheckInputLength("1293456");
+    EXPECT_EQ(cut.kept, "129345");
+    EXPECT_EQ(cut.rejection, (Rejection{"Maximum length of input is 6 characters.", MessageKind::Warning, true}));
+    const LengthCheck empty = CheckInputLength("");
+    EXPECT_EQ(empty.kept, "");
+    EXPECT_FALSE(empty.rejection);
     EXPECT_EQ(FirstCharacters("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 6),
               "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
 }

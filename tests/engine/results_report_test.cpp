@@ -1,5 +1,5 @@
 #include "example_report.h"
-#include "recording_dialogs.h"
+#include "kept_warnings.h"
 #include "results_report.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,9 @@ const Lines &Report20And30 = ExampleReport20And30();
 
 Lines programReport(const std::string &r, const std::string &p, double rv, double pv,
                     const Lines &notes = {}, bool haveLines = false, const std::string &sep = ".") {
-    return BuildResultsReport(ProgramReportWorksheet(notes, r, p), ComputeScaleScores(rv, pv),
-                              haveLines, sep);
+    return BuildResultsReport(ProgramReportWorksheet(notes, r, p), ComputeScaleScores(rv, pv, {}),
+                              haveLines, sep)
+        .lines;
 }
 
 TEST(ResultsReport, FirstReportOf20And30LineForLine) {
@@ -48,15 +49,17 @@ TEST(ResultsReport, SingleDigitLimitsArePadded) {
 }
 
 TEST(ResultsReport, EqualScoresGiveCertainties) {
-    RecordingDialogs dialogs;
-    const Lines lines = programReport("40", "40", 40, 40);
+    KeptWarnings warnings;
+    const Lines lines = BuildResultsReport(ProgramReportWorksheet({}, "40", "40"),
+                                           ComputeScaleScores(40, 40, warnings.handler), false, ".")
+                            .lines;
     EXPECT_EQ(lines[16], " probability (two-tailed) = 1.00000");
     EXPECT_EQ(lines[17], " probability (one-tailed) = 0.50000");
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(warnings.texts.empty());
     ScaleScores equal;
     equal.AbnormalAbsolute = 1;
     equal.AbnormalDirectional = 0.5;
-    const Lines certain = BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".");
+    const Lines certain = BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".").lines;
     EXPECT_EQ(certain[21], " individual = 100.0000%");
     EXPECT_EQ(certain[23], " individual = 50.0000%");
 }
@@ -76,7 +79,6 @@ TEST(FormatInputLine, LabelKinds) {
 }
 
 TEST(ResultsReport, ItemGridAndMatrixBlocks) {
-    RecordingDialogs dialogs;
     ReportWorksheet worksheet = ProgramReportWorksheet({}, "2", "3");
     worksheet.useItemGrid = true;
     worksheet.gridColumnCount = 2;
@@ -88,7 +90,8 @@ TEST(ResultsReport, ItemGridAndMatrixBlocks) {
     worksheet.matrix[1][1] = 1;
     worksheet.matrix[2][1] = 0.25;
     worksheet.matrix[2][2] = 1;
-    const Lines lines = BuildResultsReport(worksheet, ComputeScaleScores(20, 30), false, ".");
+    const ResultsReport report = BuildResultsReport(worksheet, ComputeScaleScores(20, 30, {}), false, ".");
+    const Lines &lines = report.lines;
     const Lines expected = {
         "",
         "         Column names",
@@ -105,8 +108,10 @@ TEST(ResultsReport, ItemGridAndMatrixBlocks) {
         " OUTPUTS:",
     };
     EXPECT_EQ(Lines(lines.begin() + 6, lines.begin() + 19), expected);
-    // "x" and "1.2.3" are not numbers: each conversion warns.
-    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Warning).size(), 2u);
+    // "x" and "1.2.3" are not numbers: each is a rejection the caller tells the user of.
+    const Rejection invalid{"There is an invalid data entry, which will be highlighted once you "
+                            "click 'OK', please re-enter."};
+    EXPECT_EQ(report.cellRejections, (std::vector<Rejection>{invalid, invalid}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "recording_dialogs.h"
+#include "kept_warnings.h"
 #include "scale_scores.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ class WorkedResults : public testing::TestWithParam<WorkedCase> {};
 
 TEST_P(WorkedResults, MatchTheReportedFigures) {
     const WorkedCase c = GetParam();
-    RecordingDialogs dialogs;
-    const ScaleScores s = ComputeScaleScores(c.r, c.p);
+    KeptWarnings warnings;
+    const ScaleScores s = ComputeScaleScores(c.r, c.p, warnings.handler);
     expectScale(s.Retrospective, c.retrospective);
     expectScale(s.Prospective, c.prospective);
     expectScale(s.Total, c.total);
@@ -35,7 +35,7 @@ TEST_P(WorkedResults, MatchTheReportedFigures) {
     EXPECT_NEAR(s.DifferenceOneTailed, c.oneTailed, 0.5e-5);
     EXPECT_NEAR(s.AbnormalAbsolute * 100, c.absolutePercent, 0.5e-4);
     EXPECT_NEAR(s.AbnormalDirectional * 100, c.directionalPercent, 0.5e-4);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(warnings.texts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedCase{8, 40, {71, 61, 74}, {17, 15, 28}, {38, 34, 44}, 0.0, 0.0, 0.0, 0.0}));
 
 TEST(ComputeScaleScores, IntermediateProbabilitiesFor20And30) {
-    const ScaleScores s = ComputeScaleScores(20, 30);
+    const ScaleScores s = ComputeScaleScores(20, 30, {});
     EXPECT_NEAR(s.DifferenceTwoTailed, 0.017804104, 1e-9);
     EXPECT_NEAR(s.DifferenceOneTailed, 0.008902052, 1e-9);
     EXPECT_NEAR(s.AbnormalAbsolute, 0.057250787, 1e-9);
@@ -58,7 +58,7 @@ TEST(ComputeScaleScores, EqualRoundedTScoresGiveWholePopulation) {
     int equalTScores = 0;
     for (int r = 8; r <= 40; ++r)
         for (int p = 8; p <= 40; ++p) {
-            const ScaleScores s = ComputeScaleScores(r, p);
+            const ScaleScores s = ComputeScaleScores(r, p, {});
             if (s.Retrospective.T == s.Prospective.T) {
                 ++equalTScores;
                 EXPECT_EQ(s.AbnormalAbsolute, 1.0);
@@ -69,13 +69,13 @@ TEST(ComputeScaleScores, EqualRoundedTScoresGiveWholePopulation) {
 }
 
 TEST(ComputeScaleScores, NoWholeNumberPairWarns) {
-    RecordingDialogs dialogs;
+    KeptWarnings warnings;
     int equalTrueScores = 0;
     for (int r = 8; r <= 40; ++r)
         for (int p = 8; p <= 40; ++p)
-            equalTrueScores += ComputeScaleScores(r, p).DifferenceTwoTailed == 1.0;
+            equalTrueScores += ComputeScaleScores(r, p, warnings.handler).DifferenceTwoTailed == 1.0;
     EXPECT_EQ(equalTrueScores, 25);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(warnings.texts.empty());
 }
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {

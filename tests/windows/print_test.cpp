@@ -74,9 +74,7 @@ PrintJob newestJob(const char *queue) {
 }
 
 void computeOnce(ProgramWindows &w) {
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
 }
 
 } // namespace
@@ -97,9 +95,7 @@ private slots:
 
 void PrintTest::printAllPrintsTheReportAligned() {
     ProgramWindows w;
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     const QString pdf = w.folder.filePath("all.pdf");
     PrintToPdf target(pdf);
     menuItem(*w.results, "mnuPrint")->trigger();
@@ -121,9 +117,7 @@ void PrintTest::printAllPrintsTheReportAligned() {
 
 void PrintTest::printSelectionPrintsOnlyTheSelectedCharacters() {
     ProgramWindows w;
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     QPlainTextEdit *memo = w.memoResults();
     const QString text = memo->toPlainText();
     const int start = static_cast<int>(text.indexOf(QStringLiteral("scores indicate GOOD")));
@@ -160,9 +154,7 @@ void PrintTest::missingDefaultPrinterIsReportedAndTheWindowGoesOn() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("This machine has a default printer.");
     ProgramWindows w;
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
     QCOMPARE(w.dialogs.texts(Kind::Error),
              std::vector<std::string>{"There is no default printer. Set up a printer and try again."});
@@ -187,7 +179,7 @@ void PrintTest::jobIsNamedWithTheProgramTitle() {
         QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
     DefaultPrinterIs printer(AcceptingQueue);
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     const int before = newestJob(AcceptingQueue).id;
     menuItem(*w.results, "mnuPrint")->trigger();
     QVERIFY(w.dialogs.messages.empty());
@@ -202,7 +194,7 @@ void PrintTest::refusingPrinterIsReported() {
         QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
     DefaultPrinterIs printer(RefusingQueue);
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
     QCOMPARE(w.dialogs.texts(Kind::Error),
              std::vector<std::string>{"The printer zalk-refusing is not accepting jobs, so nothing was printed."});
@@ -214,7 +206,7 @@ void PrintTest::printServiceDownIsReported() {
     if (!qEnvironmentVariableIsSet("ZALK_TEST_PRINT_SERVICE_DOWN"))
         QSKIP("Run by the print_service_down test, which points CUPS_SERVER at nothing.");
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
     QCOMPARE(w.dialogs.texts(Kind::Error),
              std::vector<std::string>{"The print service is not running, so nothing can be printed. "

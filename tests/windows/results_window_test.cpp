@@ -45,13 +45,6 @@ private slots:
     void noteLineFitsTheReportWidth();
     void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
     void saveOntoAFifoWritesThroughIt();
-
-private:
-    static void computeOnce(ProgramWindows &w) {
-        w.type(1, "20");
-        w.type(2, "30");
-        w.worksheetButton("cmdCompute")->click();
-    }
 };
 
 void ResultsWindowTest::isBuiltAsDesigned() {
@@ -80,7 +73,7 @@ void ResultsWindowTest::isBuiltAsDesigned() {
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
     ProgramWindows w;
     ScriptedSaveDialog dialog;
-    computeOnce(w);
+    w.compute();
     w.memoResults()->appendPlainText("typed by the user");
     const QString path = w.folder.filePath("report");
     dialog.answers = {path, path};
@@ -110,7 +103,7 @@ void ResultsWindowTest::saveOfAnEmptyReportGivesAnEmptyFile() {
 void ResultsWindowTest::cancelledSaveWritesNothing() {
     ProgramWindows w;
     ScriptedSaveDialog dialog;
-    computeOnce(w);
+    w.compute();
     w.resultsButton("cmdSaveOutput")->click();
     QCOMPARE(dialog.proposed.size(), 1);
     QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files), QStringList{"zalk.txt"});
@@ -119,7 +112,7 @@ void ResultsWindowTest::cancelledSaveWritesNothing() {
 void ResultsWindowTest::failedSaveKeepsTheProgramRunning() {
     ProgramWindows w;
     ScriptedSaveDialog dialog;
-    computeOnce(w);
+    w.compute();
     dialog.answers = {w.folder.filePath("no such folder/results.txt")};
     w.resultsButton("cmdSaveOutput")->click();
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
@@ -130,7 +123,7 @@ void ResultsWindowTest::failedSaveKeepsTheProgramRunning() {
 
 void ResultsWindowTest::exitAsks() {
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     w.dialogs.answers = {false, true};
     w.resultsButton("cmdExit")->click();
     QCOMPARE(w.exits->count(), 0);
@@ -143,7 +136,7 @@ void ResultsWindowTest::exitAsks() {
 
 void ResultsWindowTest::enterOnTheFocusedReturnButtonGoesBack() {
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdReturn"));
     QTest::keyClick(w.resultsButton("cmdReturn"), Qt::Key_Return);
     QVERIFY(!w.results->isVisible());
@@ -152,7 +145,7 @@ void ResultsWindowTest::enterOnTheFocusedReturnButtonGoesBack() {
 
 void ResultsWindowTest::windowSystemCloseIsRefused() {
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     // A close request from the window manager (title bar, window menu, Alt+F4) is spontaneous;
     // sendEvent would clear that mark, so the event goes to the window's handler directly.
     QCloseEvent fromWindowManager;
@@ -172,7 +165,7 @@ void ResultsWindowTest::windowSystemCloseIsRefused() {
 
 void ResultsWindowTest::newestReportIsScrolledIntoView() {
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     w.resultsButton("cmdReturn")->click();
     w.worksheetButton("cmdCompute")->click();
     QPlainTextEdit *memo = w.memoResults();
@@ -196,7 +189,7 @@ void ResultsWindowTest::finalLineBreakStartsNoLine() {
     QFETCH(QStringList, before);
     ProgramWindows w;
     w.memoResults()->setPlainText(memo);
-    computeOnce(w);
+    w.compute();
     const QStringList lines = w.reportLines();
     QCOMPARE(lines.mid(0, before.size()), before);
     QCOMPARE(lines.mid(before.size() + 1, 1), QStringList{titleText()});
@@ -205,7 +198,7 @@ void ResultsWindowTest::finalLineBreakStartsNoLine() {
 
 void ResultsWindowTest::noteLineFitsTheReportWidth() {
     ProgramWindows w;
-    computeOnce(w);
+    w.compute();
     // The report's widest line has 102 characters; the memo was laid out for 7 pixels each.
     QCOMPARE(QFontMetricsF(w.memoResults()->font()).horizontalAdvance(QLatin1Char('M')), 7.0);
     const QString note = w.reportLines()[9];
@@ -219,7 +212,7 @@ void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
         QSKIP(disk.skipReason.c_str());
     ProgramWindows w;
     ScriptedSaveDialog dialog;
-    computeOnce(w);
+    w.compute();
     const QString path = QString::fromStdString(disk.path("results.txt"));
     WriteBytes(path, "old results");
     disk.fill();
@@ -234,7 +227,7 @@ void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
 void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
     ProgramWindows w;
     ScriptedSaveDialog dialog;
-    computeOnce(w);
+    w.compute();
     const QString fifo = w.folder.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess reader;

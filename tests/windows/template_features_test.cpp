@@ -74,8 +74,8 @@ struct OpenMatrixWindow {
     OpenMatrixWindow(int order, bool identity = true) {
         for (int i = 1; i <= order; ++i)
             matrix[i][i] = identity ? 1.0 : 0.0;
-        window = std::make_unique<MatrixEntryWindow>(matrix, MatrixOrder{order, order},
-                                                     "Matrix Entry", "", "", nullptr, true);
+        window = std::make_unique<MatrixEntryWindow>(matrix, MatrixOrder{order, order}, "Matrix Entry",
+                                                     "", "", nullptr, true, dialogs);
         window->show();
     }
     RecordingDialogs dialogs;
@@ -96,6 +96,8 @@ private slots:
     void gridCellsAreSavedAndReported();
     void gridCellsAreRestoredMovingUpPastEmptyCells();
     void gridCurrentCellMoves();
+    void damagedDataFileIsReportedByItsProblem_data();
+    void damagedDataFileIsReportedByItsProblem();
     void helpPanelOpensAndCloses();
     void matrixWindowSize_data();
     void matrixWindowSize();
@@ -159,9 +161,7 @@ void TemplateFeaturesTest::gridCellsAreSavedAndReported() {
     setGridText(grid, 1, 0, "1");
     setGridText(grid, 2, 0, "2.5");
     setGridText(grid, 2, 1, "-3");
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     QCOMPARE(FileBytes(w.dataFilePath()), QByteArray("20 30       1 2.5  -3 "));
     const QStringList expected = {"         Column names", " Item    1       2    ",
                                   "         _______________", "  0:   1.000   2.500",
@@ -215,6 +215,30 @@ void TemplateFeaturesTest::gridCurrentCellMoves() {
     QApplication::sendEvent(narrow.worksheet.get(), &activate);
     QCOMPARE(narrowGrid->currentRow(), 2);
     QVERIFY(narrow.dialogs.messages.empty());
+}
+
+void TemplateFeaturesTest::damagedDataFileIsReportedByItsProblem_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("not a number") << QByteArray("2 x 5") << "Invalid numeric input" << "2";
+    QTest::newRow("size not whole") << QByteArray("2.5 3") << "'2.5' is not a valid integer value" << "2.5";
+}
+
+void TemplateFeaturesTest::damagedDataFileIsReportedByItsProblem() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, problem);
+    QFETCH(QString, restored);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    WriteBytes(path, file);
+    WorksheetSettings settings = gridSettings(4, 7);
+    settings.RememberedInputCount = 2;
+    ProgramWindows w(settings, path);
+    QCOMPARE(w.dialogs.texts(Kind::Error), std::vector<std::string>{problem.toStdString()});
+    QCOMPARE(w.field(1)->text(), restored); // what was read before the problem stays
+    QVERIFY(!w.worksheet->previousDataFound());
+    QVERIFY(w.field(2)->isVisible());
 }
 
 void TemplateFeaturesTest::helpPanelOpensAndCloses() {
@@ -287,7 +311,7 @@ void TemplateFeaturesTest::matrixWindowSize() {
 void TemplateFeaturesTest::matrixCellsAreBuiltAsDesigned() {
     OpenMatrixWindow open(4);
     open.matrix[1][2] = -0.25;
-    MatrixEntryWindow window(open.matrix, {4, 4}, "Matrix Entry", "", "", nullptr, true);
+    MatrixEntryWindow window(open.matrix, {4, 4}, "Matrix Entry", "", "", nullptr, true, open.dialogs);
     window.show();
     QLineEdit *cell = window.cell(2, 5 - 1);
     QCOMPARE(cell->objectName(), QStringLiteral("mat2x4"));
@@ -339,7 +363,7 @@ void TemplateFeaturesTest::continueChecksRangeAndZeroAndMirrors() {
     clickButton(&window, "CloseBtn");
     QVERIFY(open.dialogs.messages.empty()); // the zero cell is not asked about again
     QVERIFY(!window.isVisible());
-    QVERIFY(!ReturnedFromMatrix);
+    QCOMPARE(window.outcome(), MatrixEntryOutcome::Continued);
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(open.matrix[c][r], open.matrix[r][c]);
@@ -400,7 +424,6 @@ void TemplateFeaturesTest::matrixStepReturnLeavesMatrixValuesUnchanged() {
     w.worksheetButton("cmdCompute")->click();
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!w.results->isVisible());
-    QVERIFY(!ReturnedFromMatrix);
     QVERIFY(!QFile::exists(w.dataFilePath()));
     for (const auto &column : w.worksheet->matrixValues())
         for (double value : column)

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "window_wiring.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,10 +12,9 @@ namespace zalk {
 
 ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString &dataFilePath) {
     const QString path = dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
-    worksheet = std::make_unique<TfrmTemplate>(WorksheetOptions{settings, path});
-    results = std::make_unique<TfrmTemplateResults>();
-    worksheet->setResultsWindow(results.get());
-    results->setWorksheet(worksheet.get());
+    worksheet = std::make_unique<TfrmTemplate>(dialogs, WorksheetOptions{settings, path});
+    results = std::make_unique<TfrmTemplateResults>(dialogs);
+    ConnectWindows(*worksheet, *results);
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
     QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),
                      &TfrmTemplate::exitRequested);
@@ -46,6 +47,12 @@ QStringList ProgramWindows::reportLines() const {
 }
 
 void ProgramWindows::type(int k, const QString &text) const { QTest::keyClicks(field(k), text); }
+
+void ProgramWindows::compute(const QString &retrospective, const QString &prospective) const {
+    type(1, retrospective);
+    type(2, prospective);
+    worksheetButton("cmdCompute")->click();
+}
 
 QByteArray FileBytes(const QString &path) {
     QFile file(path);

@@ -45,6 +45,9 @@ struct ProgramWindows {
     QStringList reportLines() const;
     // Types into a field key by key, as the user does.
     void type(int k, const QString &text) const;
+    // Types the two raw sums into fields 1 and 2 and presses Compute.
+    void compute(const QString &retrospective = QStringLiteral("20"),
+                 const QString &prospective = QStringLiteral("30")) const;
 
     QTemporaryDir folder;
     RecordingDialogs dialogs;

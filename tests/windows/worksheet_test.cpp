@@ -155,9 +155,7 @@ void WorksheetTest::showingFocusesTheFirstInputNotRemembered() {
 
 void WorksheetTest::computeShowsTheReportAndWritesTheDataFile() {
     ProgramWindows w;
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     QVERIFY(w.results->isVisible());
     QVERIFY(!w.worksheet->isVisible());
     QCOMPARE(w.results->windowTitle(), "Results viewer: " + Title);
@@ -266,9 +264,7 @@ void WorksheetTest::clearDataEmptiesTheWorksheetAndDeletesTheFile() {
 
 void WorksheetTest::secondComputeAppendsBelowASeparator() {
     ProgramWindows w;
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     w.resultsButton("cmdReturn")->click();
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!w.results->isVisible());
@@ -332,9 +328,7 @@ void WorksheetTest::notesFieldGrowsWhileInUse() {
 void WorksheetTest::notesAreReportedLineByLine() {
     ProgramWindows w;
     w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText("a\nb\nc");
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     const QStringList expected = {" User's Notes: a", QString(15, ' ') + "b", QString(15, ' ') + "c",
                                   " ", " INPUTS:"};
     QCOMPARE(w.reportLines().mid(3, 5), expected);
@@ -366,9 +360,7 @@ void WorksheetTest::folderNamedLikeTheDataFileIsNoDataFileAtStart() {
 void WorksheetTest::failedDataFileWriteStopsCompute() {
     QTemporaryDir folder;
     ProgramWindows w(ProgramWorksheetSettings, folder.filePath("missing/zalk.txt"));
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
     QVERIFY(w.dialogs.texts(Kind::Error)[0].find("missing") != std::string::npos);
     QVERIFY(w.worksheet->isVisible());
@@ -488,9 +480,7 @@ void WorksheetTest::fullDiskKeepsTheDataFileAndSaysWhy() {
     WriteBytes(path, "8 8       ");
     disk.fill();
     ProgramWindows w(ProgramWorksheetSettings, path);
-    w.type(1, "20");
-    w.type(2, "30");
-    w.worksheetButton("cmdCompute")->click();
+    w.compute();
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
     QVERIFY2(w.dialogs.texts(Kind::Error)[0].find("No space left on device") != std::string::npos,
              w.dialogs.texts(Kind::Error)[0].c_str());

@@ -18,8 +18,7 @@ public:
         bool operator==(const Message &) const = default;
     };
 
-    RecordingDialogs() { SetDialogs(this); }
-    ~RecordingDialogs() override { SetDialogs(nullptr); }
+    RecordingDialogs() = default;
     RecordingDialogs(const RecordingDialogs &) = delete;
     RecordingDialogs &operator=(const RecordingDialogs &) = delete;
 

@@ -73,10 +73,6 @@ PrintJob newestJob(const char *queue) {
     return newest;
 }
 
-void computeOnce(ProgramWindows &w) {
-    w.compute();
-}
-
 } // namespace
 
 class PrintTest : public QObject {

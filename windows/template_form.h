@@ -74,6 +74,7 @@ private:
     void createInputRows();
     void createGridControls();
     void createHelpPanel();
+    void fillHelpPanel();
     void createButtons();
     void setTabOrder();
     void connectHandlers();

@@ -175,10 +175,15 @@ void TfrmTemplate::createHelpPanel() {
                                                  "from an external file :  "),
                                   this),
                     "pnlHelp", 12, ClientHeight + 10, 768, 350);
+    pnlHelp->setAutoFillBackground(true); // it covers the input rows entirely
+}
+
+void TfrmTemplate::fillHelpPanel() {
+    // Built on first opening: most settings never show the help, and the worksheet appears sooner.
+    if (pnlHelp->findChild<QPlainTextEdit *>())
+        return;
     pnlHelp->setFont(SystemFont(13, true));
     pnlHelp->setStyleSheet(QStringLiteral("QGroupBox { color: navy; }"));
-    pnlHelp->setAutoFillBackground(true); // it covers the input rows entirely
-
     auto *memoHelp = place(new QPlainTextEdit(pnlHelp), "memoHelp", 8, 24, 753, 145);
     makeHelpText(memoHelp, CourierNewPixels(13), "navy");
     memoHelp->setPlainText(QStringList{

@@ -103,6 +103,7 @@ void TfrmTemplate::txtInput1Exit() {
 }
 
 void TfrmTemplate::cmdHelpClick() {
+    fillHelpPanel();
     pnlHelp->show();
     pnlHelp->move(HelpLeft, HelpTop);
     pnlHelp->raise();

@@ -1,5 +1,6 @@
 #include "template_form.h"
 
+#include "accessibility.h"
 #include "correlation_matrix.h"
 #include "dialogs.h"
 #include "entry_checks.h"
@@ -50,6 +51,7 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
       dialogs_(dialogs),
       settings_(options.settings),
       dataFilePath_(options.dataFilePath.isEmpty() ? ProgramDataFilePath() : options.dataFilePath) {
+    InstallAccessibilityRules();
     createControls();
     connectHandlers();
     FormCreate();
@@ -107,7 +109,7 @@ void TfrmTemplate::FormCreate() {
     setWindowTitle(fromStd(ProgramTitle));
     DescripFld->setPlainText(fromStd(Description()));
     for (int k = 0; k < InputFieldCount; ++k)
-        inputLabels_[k]->setText(fromStd(InputLabels[k]));
+        SetFieldLabel(inputLabels_[k], inputFields_[k], fromStd(InputLabels[k]));
     // The settings were taken from the options when the worksheet was built; they stay fixed.
     lblGridColumnsTitle->setText(fromStd(GridColumnsTitle));
     cmdHelp->setVisible(settings_.UseMatrix);

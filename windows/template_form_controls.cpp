@@ -1,7 +1,10 @@
 // The worksheet's controls as designed: names, containers, places, fonts and texts.
 #include "template_form.h"
 
+#include "accessibility.h"
 #include "fonts.h"
+#include "program_config.h"
+#include "item_grid.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -36,6 +39,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
     auto *result = place(new QPushButton(caption, parent), name, left, top, width, height);
     result->setFont(font);
     result->setAutoDefault(true); // Enter on a focused button presses it
+    NameAfterCaption(result);
     return result;
 }
 
@@ -73,9 +77,10 @@ void TfrmTemplate::createControls() {
 
     DescripFld = place(new QPlainTextEdit(this), "DescripFld", 12, 7, 768, 94);
     makeInformationText(DescripFld);
+    DescripFld->setAccessibleName(QStringLiteral("Description"));
 
     Panel3 = place(panel(this, QFrame::Raised), "Panel3", 12, 106, 768, 33);
-    lblComments = fixedLabel(Panel3, "lblComments", QStringLiteral("User's Notes:"), 6, 8, 100, 17);
+    lblComments = fixedLabel(Panel3, "lblComments", QString(), 6, 8, 100, 17);
     lblComments->setFont(SystemFont(13, true));
 
     Panel1 = place(panel(this, QFrame::Raised), "Panel1", 12, 143, 768, 346);
@@ -88,6 +93,8 @@ void TfrmTemplate::createControls() {
     memoComments->setFont(CourierNewPixels(12));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setTabChangesFocus(true);
+    SetFieldLabel(lblComments, memoComments,
+                  QString::fromUtf8(NotesCaption.data(), static_cast<qsizetype>(NotesCaption.size())));
 
     createButtons();
     createHelpPanel();
@@ -124,7 +131,7 @@ void TfrmTemplate::createInputRows() {
 }
 
 void TfrmTemplate::createGridControls() {
-    grdData = place(new QTableWidget(Panel1), "grdData", 212, 128, 365, 145);
+    grdData = place(new ItemGrid(Panel1), "grdData", 212, 128, 365, 145);
     grdData->horizontalHeader()->hide();
     grdData->verticalHeader()->hide();
     grdData->horizontalHeader()->setDefaultSectionSize(53);

@@ -1,5 +1,6 @@
 #include "template_results.h"
 
+#include "accessibility.h"
 #include "dialogs.h"
 #include "error_handler.h"
 #include "file_dialogs.h"
@@ -10,8 +11,12 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLocale>
+#include <QDir>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -29,6 +34,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
     result->setGeometry(left, 488, 161, 37);
     result->setFont(SystemFont(13, true));
     result->setAutoDefault(true);
+    NameAfterCaption(result);
     return result;
 }
 
@@ -78,6 +84,7 @@ void TfrmTemplateResults::createControls() {
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setTabChangesFocus(true);
+    memoResults->setAccessibleName(QStringLiteral("Results report"));
     keepSelectionVisible(memoResults);
 
     cmdSaveOutput = button(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
@@ -107,7 +114,21 @@ void TfrmTemplateResults::createMenu() {
     printSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     connect(printAll, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(printSelection, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintSelectionClick);
-    setFixedSize(ClientWidth, ClientHeight + bar->sizeHint().height());
+    // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
+    printAll->setShortcut(QKeySequence::Print);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [bar, file] {
+        bar->setActiveAction(file->menuAction());
+        file->setActiveAction(file->actions().constFirst());
+    });
+    // Where a finished save is told without a box to dismiss, for the eye and the screen reader;
+    // a label of its own, so that menu hints passing through the status bar do not wipe it.
+    saveStatus_ = new QLabel(this);
+    saveStatus_->setObjectName(QStringLiteral("saveStatus"));
+    statusBar()->addWidget(saveStatus_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    setFixedSize(ClientWidth, ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
@@ -176,7 +197,9 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     lastSavePath_ = path;
     QString text = memoResults->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    RunCommand(dialogs_, [&] { WriteFileSafely(path, text.toLocal8Bit()); });
+    saveStatus_->clear();
+    if (RunCommand(dialogs_, [&] { WriteFileSafely(path, text.toLocal8Bit()); }))
+        saveStatus_->setText(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }

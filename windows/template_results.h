@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -53,6 +54,7 @@ private:
     Dialogs &dialogs_;
     QString lastSavePath_;
     QPlainTextEdit *memoResults = nullptr;
+    QLabel *saveStatus_ = nullptr;
     QPushButton *cmdSaveOutput = nullptr;
     QPushButton *cmdClearResults = nullptr;
     QPushButton *cmdReturn = nullptr;

@@ -1,6 +1,7 @@
 #include "printer_text_device.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -87,6 +88,7 @@ private slots:
     void jobIsNamedWithTheProgramTitle();
     void refusingPrinterIsReported();
     void printServiceDownIsReported();
+    void ctrlPPrintsAll();
 };
 
 void PrintTest::printAllPrintsTheReportAligned() {
@@ -207,6 +209,20 @@ void PrintTest::printServiceDownIsReported() {
     QCOMPARE(w.dialogs.texts(Kind::Error),
              std::vector<std::string>{"The print service is not running, so nothing can be printed. "
                                       "Start the print service (CUPS) and try again."});
+}
+
+void PrintTest::ctrlPPrintsAll() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(AcceptingQueue);
+    ProgramWindows w;
+    w.compute();
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    const int before = newestJob(AcceptingQueue).id;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(w.dialogs.messages.empty());
+    QVERIFY(newestJob(AcceptingQueue).id > before);
+    QCOMPARE(menuItem(*w.results, "mnuPrint")->text(), QStringLiteral("Print All"));
 }
 
 QTEST_MAIN(PrintTest)

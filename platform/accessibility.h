@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace zalk {
+
+// The name a screen reader gives a field from the label beside it: the label's text without
+// its trailing colon and blanks ("... PROSPECTIVE scale  :" gives "... PROSPECTIVE scale").
+QString AccessibleNameFromLabel(const QString &labelText);
+
+// Shows `text` in the label and names the field after it, in one step, so that the two never
+// differ; the label is tied to the field as its buddy.
+void SetFieldLabel(QLabel *label, QWidget *field, const QString &text);
+
+// A button is named by its caption, without the blanks some captions carry ("Clear Data ").
+void NameAfterCaption(QAbstractButton *button);
+
+// Plain top-level widgets present themselves to assistive technology as windows (not as an
+// unnamed filler), and a view hidden for the whole run hides its cells too. Call once.
+void InstallAccessibilityRules();
+
+} // namespace zalk

@@ -1,0 +1,150 @@
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace zalk;
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
+
+// "name" in the worksheet, "results/name" in the results window.
+QWidget *named(const ProgramWindows &w, const QString &name) {
+    if (name == "frmTemplate")
+        return w.worksheet.get();
+    if (name.startsWith("results/"))
+        return w.results->findChild<QWidget *>(name.mid(8));
+    return w.worksheet->findChild<QWidget *>(name);
+}
+
+bool offersCells(QAccessibleInterface *root) {
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *child = root->child(i))
+            if (child->role() == QAccessible::Cell || offersCells(child))
+                return true;
+    return false;
+}
+
+// Every accessible object below `root` whose widget is hidden says it is not showing.
+void expectHiddenNotShowing(QAccessibleInterface *root, QStringList &problems) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        const bool hidden = widget ? !widget->isVisible() : !root->state().invisible ? false : true;
+        if (hidden && !child->state().invisible)
+            problems << child->text(QAccessible::Name) + "/" + (widget ? widget->objectName() : QString("cell"));
+        if (hidden || !child->state().invisible)
+            expectHiddenNotShowing(child, problems);
+    }
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namedControlsHaveTheirRoleAndName_data();
+    void namedControlsHaveTheirRoleAndName();
+    void fieldFocusedAfterARejectionIsNamed();
+    void hiddenControlsAreNotShowing();
+    void ctrlSSavesAndSaysSoInTheStatus();
+    void f10OpensTheMenuOnItsFirstItem();
+};
+
+void AccessibilityTest::namedControlsHaveTheirRoleAndName_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    const int edit = QAccessible::EditableText;
+    const int button = QAccessible::Button;
+    QTest::newRow("worksheet") << "frmTemplate" << int(QAccessible::Window)
+                               << "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK";
+    QTest::newRow("field 1") << "txtInput1" << edit
+                             << "Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale";
+    QTest::newRow("field 2") << "txtInput2" << edit
+                             << "Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale";
+    QTest::newRow("notes") << "memoComments" << edit << "User's Notes";
+    QTest::newRow("Compute") << "cmdCompute" << button << "Compute";
+    QTest::newRow("Clear Data") << "btnclearData" << button << "Clear Data";
+    QTest::newRow("Exit") << "ExitBtn" << button << "Exit";
+    QTest::newRow("report") << "results/memoResults" << edit << "Results report";
+    QTest::newRow("Save Output") << "results/cmdSaveOutput" << button << "Save Output";
+    QTest::newRow("Clear Results") << "results/cmdClearResults" << button << "Clear Results";
+    QTest::newRow("Return") << "results/cmdReturn" << button << "Return to Worksheet";
+    QTest::newRow("results Exit") << "results/cmdExit" << button << "Exit";
+}
+
+void AccessibilityTest::namedControlsHaveTheirRoleAndName() {
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    ProgramWindows w;
+    QAccessibleInterface *control = accessible(named(w, object));
+    QVERIFY(control);
+    QCOMPARE(int(control->role()), role);
+    QCOMPARE(control->text(QAccessible::Name), name);
+}
+
+void AccessibilityTest::fieldFocusedAfterARejectionIsNamed() {
+    ProgramWindows w;
+    w.compute("41", "30");
+    QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused, w.field(1));
+    QCOMPARE(accessible(focused)->text(QAccessible::Name),
+             QStringLiteral("Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale"));
+    QVERIFY(accessible(focused)->state().focused);
+}
+
+void AccessibilityTest::hiddenControlsAreNotShowing() {
+    ProgramWindows w;
+    QStringList problems;
+    expectHiddenNotShowing(accessible(w.worksheet.get()), problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    // The hidden item grid offers no cells at all.
+    QVERIFY(!offersCells(accessible(w.worksheet->findChild<QWidget *>("grdData"))));
+    QVERIFY(accessible(w.worksheet->findChild<QWidget *>("txtInput3"))->state().invisible);
+}
+
+void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    const QString path = w.folder.filePath("results.txt");
+    dialog.answers = {path};
+    QWidget *before = QApplication::focusWidget();
+    QTest::keyClick(before, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialog.proposed, QStringList{"results.txt"});
+    QVERIFY(FileBytes(path).startsWith("\r\nZIREDEVEV.EXE"));
+    QCOMPARE(w.results->findChild<QLabel *>("saveStatus")->text(), "Saved to " + path);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(w.dialogs.messages.empty()); // no box to dismiss
+}
+
+void AccessibilityTest::f10OpensTheMenuOnItsFirstItem() {
+    ProgramWindows w;
+    w.compute();
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    auto *menu = w.results->findChild<QMenu *>("File1");
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), w.results->findChild<QAction *>("mnuPrint"));
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("Print All")); // the caption is kept
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

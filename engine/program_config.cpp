@@ -1,5 +1,7 @@
 #include "program_config.h"
 
+#include "program_version.h"
+
 #include <string>
 
 namespace zalk {
@@ -7,6 +9,13 @@ namespace zalk {
 std::string_view Description() {
     static const std::string text = std::string(NormsStatement) + " " + std::string(DescriptionBody);
     return text;
+}
+
+std::string AboutText() {
+    return "ZIREDEVEV " + std::string(ProgramVersion) +
+           "\r\rScoring and analysis program for the proxy-rating version of the ZALK memory "
+           "questionnaire.\r\rThe norms, reliabilities and difference statistics it uses are "
+           "listed in its README.";
 }
 
 } // namespace zalk

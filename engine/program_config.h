@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace zalk {
@@ -45,5 +46,8 @@ inline constexpr std::string_view DescriptionBody =
 
 // The worksheet's description: one paragraph, where the figures come from first.
 std::string_view Description();
+
+// What the About box says: the program, its version and where the figures come from.
+std::string AboutText();
 
 } // namespace zalk

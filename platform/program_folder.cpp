@@ -5,16 +5,41 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zalk {
 
+namespace {
+QString dataFileName() {
+    return QString::fromLatin1(DataFileName.data(), static_cast<qsizetype>(DataFileName.size()));
+}
+
+bool isSystemFolder(const QString &folder) {
+    const QString clean = QDir::cleanPath(folder);
+    return clean.startsWith(QLatin1String("/usr/")) || clean == QLatin1String("/bin") ||
+           clean == QLatin1String("/sbin");
+}
+} // namespace
+
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
-QString ProgramDataFilePath() { return DataFilePathBeside(QCoreApplication::applicationFilePath()); }
-
 QString DataFilePathBeside(const QString &programFile) {
-    const QString name = QString::fromLatin1(DataFileName.data(), static_cast<qsizetype>(DataFileName.size()));
-    return QDir(QFileInfo(programFile).absolutePath()).filePath(name);
+    return QDir(QFileInfo(programFile).absolutePath()).filePath(dataFileName());
+}
+
+DataFileLocation ChooseDataFileLocation(const QString &programFile, bool programFolderWritable,
+                                        const QString &userDataFolder) {
+    const QString beside = DataFilePathBeside(programFile);
+    if (programFolderWritable && !isSystemFolder(QFileInfo(programFile).absolutePath()))
+        return {beside, QString(), false};
+    return {QDir(userDataFolder).filePath(dataFileName()), beside, true};
+}
+
+DataFileLocation ProgramDataFileLocation() {
+    static const DataFileLocation location = ChooseDataFileLocation(
+        QCoreApplication::applicationFilePath(), QFileInfo(ProgramFolder()).isWritable(),
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    return location;
 }
 
 } // namespace zalk

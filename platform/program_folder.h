@@ -7,10 +7,24 @@ namespace zalk {
 // The folder of the running program's file.
 QString ProgramFolder();
 
-// The worksheet data file beside the running program.
-QString ProgramDataFilePath();
-
 // The data file in the folder of `programFile`, whatever the folder's name holds.
 QString DataFilePathBeside(const QString &programFile);
+
+// Where the worksheet keeps its data file.
+struct DataFileLocation {
+    QString path;        // written, read and deleted here
+    QString earlierPath; // read while `path` holds no file: one kept beside the program before
+    bool createFolder = false; // the folder of `path` is made when the file is first written
+};
+
+// A copy of the program in a folder of its own that it may write (a build, a portable folder)
+// keeps the data file beside itself. An installed copy (its folder is a system folder under
+// /usr, or one it may not write) keeps it in the user's data folder, and reads one left beside
+// the program until it has its own.
+DataFileLocation ChooseDataFileLocation(const QString &programFile, bool programFolderWritable,
+                                        const QString &userDataFolder);
+
+// The location for the running program, decided when first asked.
+DataFileLocation ProgramDataFileLocation();
 
 } // namespace zalk

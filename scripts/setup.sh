@@ -11,6 +11,7 @@ packages=(
   fonts-liberation
   poppler-utils
   cups cups-client libcups2-dev
+  dpkg-dev desktop-file-utils appstream lintian file
   xvfb xauth
 )
 

@@ -8,6 +8,7 @@
 #include "memo_lines.h"
 #include "program_config.h"
 #include "program_folder.h"
+#include "program_icon.h"
 #include "results_report.h"
 #include "window_placement.h"
 #include "worksheet_entries.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
 namespace zalk {
@@ -50,8 +52,9 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       dialogs_(dialogs),
       settings_(options.settings),
-      dataFilePath_(options.dataFilePath.isEmpty() ? ProgramDataFilePath() : options.dataFilePath) {
+      dataFile_(options.dataFile.path.isEmpty() ? ProgramDataFileLocation() : options.dataFile) {
     InstallAccessibilityRules();
+    setWindowIcon(ProgramIcon());
     createControls();
     connectHandlers();
     FormCreate();
@@ -75,6 +78,8 @@ void TfrmTemplate::connectHandlers() {
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmTemplate::cmdHelpClick);
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplate::cmdReturnClick);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { dialogs_.information(AboutText()); });
     for (QLineEdit *field : inputFields_)
         field->installEventFilter(this);
     memoComments->installEventFilter(this);
@@ -315,7 +320,7 @@ void TfrmTemplate::btnclearDataClick() {
     for (QLineEdit *field : inputFields_)
         field->clear();
     memoComments->clear();
-    QFile::remove(dataFilePath_);
+    QFile::remove(dataFile_.path);
     for (auto &column : matrixValues_)
         column.fill(0.0);
     emptyGridDataCells();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_file.h"
+#include "program_folder.h"
 #include "results_report.h"
 #include "scale_scores.h"
 #include "worksheet_settings.h"
@@ -24,11 +25,11 @@ namespace zalk {
 
 class Dialogs;
 
-// How a worksheet is built: this program's settings and the data file beside the program,
+// How a worksheet is built: this program's settings and the running program's data file,
 // unless a test asks for others.
 struct WorksheetOptions {
     WorksheetSettings settings = ProgramWorksheetSettings;
-    QString dataFilePath; // empty: the data file beside the running program
+    DataFileLocation dataFile; // an empty path: the running program's (ProgramDataFileLocation)
 };
 
 // The worksheet: the program's main window, where the raw scores are typed and computed.
@@ -44,7 +45,7 @@ public:
     const WorksheetSettings &settings() const { return settings_; }
     bool previousDataFound() const { return previousDataFound_; }
     const MatrixValuesTable &matrixValues() const { return matrixValues_; }
-    const QString &dataFilePath() const { return dataFilePath_; }
+    const QString &dataFilePath() const { return dataFile_.path; }
 
     void LoadPreviousData();
     void SaveCurrentData();
@@ -97,7 +98,7 @@ private:
     void limitNotesLength();
     void resizeNotes(int height);
     void applyInputRowVisibility();
-    void readDataFile();
+    void readDataFile(const QString &path);
     // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
     void sizeGridCells();
     // The data cells' texts, [row][column - 1].
@@ -109,7 +110,7 @@ private:
 
     Dialogs &dialogs_;
     WorksheetSettings settings_;
-    QString dataFilePath_;
+    DataFileLocation dataFile_;
     bool previousDataFound_ = false;
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;

@@ -6,6 +6,7 @@
 #include "platform_error.h"
 #include "safe_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,20 +26,25 @@ void TfrmTemplate::SaveCurrentData() {
     content.withMatrix = settings_.UseMatrix;
     content.matrixOrder = matrixOrder_;
     content.matrix = matrixValues_;
-    WriteFileSafely(dataFilePath_, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
+    if (dataFile_.createFolder)
+        QDir().mkpath(QFileInfo(dataFile_.path).absolutePath());
+    WriteFileSafely(dataFile_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
 }
 
 void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
     RunCommand(dialogs_, [this] {
+        // Until the program has a data file of its own, it reads one it kept elsewhere before.
+        const bool ownFile = QFileInfo::exists(dataFile_.path) || dataFile_.earlierPath.isEmpty();
+        const QString path = ownFile ? dataFile_.path : dataFile_.earlierPath;
         // A folder of the data file's name is no data file: there is nothing to say about it.
         // A device or FIFO is never opened: it could block the start or never end.
-        const QFileInfo file(dataFilePath_);
+        const QFileInfo file(path);
         if (file.exists() && !file.isDir() && !file.isFile())
-            throw PlatformError("The data file " + dataFilePath_.toStdString() +
+            throw PlatformError("The data file " + path.toStdString() +
                                 " is not a regular file, so it was not read.");
         if (file.isFile()) {
-            readDataFile();
+            readDataFile(path);
         } else {
             previousDataFound_ = false;
             if (settings_.UseItemGrid) {
@@ -51,8 +57,8 @@ void TfrmTemplate::LoadPreviousData() {
     applyInputRowVisibility();
 }
 
-void TfrmTemplate::readDataFile() {
-    const QByteArray text = ReadFileStart(dataFilePath_, MaxDataFileBytes);
+void TfrmTemplate::readDataFile(const QString &path) {
+    const QByteArray text = ReadFileStart(path, MaxDataFileBytes);
     const RestoredData data = ParseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), settings_);
     restore(data);
     if (!data.complete())

@@ -6,6 +6,7 @@
 #include "file_dialogs.h"
 #include "fonts.h"
 #include "program_config.h"
+#include "program_icon.h"
 #include "safe_file.h"
 #include "window_placement.h"
 
@@ -50,6 +51,7 @@ void keepSelectionVisible(QPlainTextEdit *field) {
 TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs) {
+    setWindowIcon(ProgramIcon());
     createControls();
     createMenu();
     FormCreate();
@@ -118,6 +120,8 @@ void TfrmTemplateResults::createMenu() {
     printAll->setShortcut(QKeySequence::Print);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { dialogs_.information(AboutText()); });
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [bar, file] {
         bar->setActiveAction(file->menuAction());
         file->setActiveAction(file->actions().constFirst());

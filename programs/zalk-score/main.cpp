@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "program_version.h"
 #include "single_case.h"
 
 #include <QCommandLineParser>
@@ -25,7 +26,8 @@ const char *const Description =
     "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
     "     were rejected; their error column says why)\n"
     "  2  usage error\n"
-    "  3  with --csv: a file cannot be read or written, or lacks a required column\n\n"
+    "  3  the report or a file cannot be written, or a file cannot be read (with --csv also:\n"
+    "     its header lacks a required column or names one twice)\n\n"
     "Report numbers use the decimal separator of the locale (LC_NUMERIC).";
 
 int usageError(const QString &message) {
@@ -44,7 +46,8 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zalk-score"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZALK_VERSION));
+    QCoreApplication::setApplicationVersion(
+        QString::fromLatin1(zalk::ProgramVersion.data(), static_cast<qsizetype>(zalk::ProgramVersion.size())));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));

@@ -9,6 +9,8 @@
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // The user's data folder (~/.local/share/ziredevev) is named after the program.
+    QApplication::setApplicationName(QStringLiteral("ziredevev"));
     zalk::QtDialogs dialogs;
 
     zalk::TfrmTemplate frmTemplate(dialogs);

@@ -10,6 +10,8 @@ class ProgramFolderTest : public QObject {
 private slots:
     void folderOfTheProgramFile_data();
     void folderOfTheProgramFile();
+    void dataFileLocation_data();
+    void dataFileLocation();
 };
 
 void ProgramFolderTest::folderOfTheProgramFile_data() {
@@ -27,6 +29,36 @@ void ProgramFolderTest::folderOfTheProgramFile() {
     QFETCH(QString, programFile);
     QFETCH(QString, dataFile);
     QCOMPARE(DataFilePathBeside(programFile), dataFile);
+}
+
+void ProgramFolderTest::dataFileLocation_data() {
+    QTest::addColumn<QString>("programFile");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("earlierPath");
+    const QString user = "/home/u/.local/share/ziredevev";
+    QTest::newRow("build folder") << "/home/u/zalk/build/programs/ziredevev/ziredevev" << true
+                                  << "/home/u/zalk/build/programs/ziredevev/zalk.txt" << "";
+    QTest::newRow("portable folder") << "/media/stick/ziredevev/ziredevev" << true
+                                     << "/media/stick/ziredevev/zalk.txt" << "";
+    QTest::newRow("installed") << "/usr/bin/ziredevev" << false << user + "/zalk.txt"
+                               << "/usr/bin/zalk.txt";
+    QTest::newRow("installed, run as root") << "/usr/bin/ziredevev" << true << user + "/zalk.txt"
+                                            << "/usr/bin/zalk.txt";
+    QTest::newRow("folder not writable") << "/opt/zalk/ziredevev" << false << user + "/zalk.txt"
+                                         << "/opt/zalk/zalk.txt";
+}
+
+void ProgramFolderTest::dataFileLocation() {
+    QFETCH(QString, programFile);
+    QFETCH(bool, writable);
+    QFETCH(QString, path);
+    QFETCH(QString, earlierPath);
+    const DataFileLocation location =
+        ChooseDataFileLocation(programFile, writable, "/home/u/.local/share/ziredevev");
+    QCOMPARE(location.path, path);
+    QCOMPARE(location.earlierPath, earlierPath);
+    QCOMPARE(location.createFolder, !earlierPath.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ProgramFolderTest)

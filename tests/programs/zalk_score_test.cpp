@@ -284,7 +284,7 @@ TEST(ZalkScore, HelpAndVersion) {
     const ProcessResult help = runCommand(Program + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("RETROSPECTIVE"), std::string::npos);
-    EXPECT_NE(help.out.find("3  with --csv"), std::string::npos);
+    EXPECT_NE(help.out.find("3  the report or a file cannot be written"), std::string::npos);
     const ProcessResult version = runCommand(Program + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zalk-score 1.0.0\n");

@@ -38,7 +38,7 @@ public:
     std::string path(const std::string &name) const { return folder + "/" + name; }
 
     // Fills the disk to the brim, then frees `roomBytes` (whole pages) again.
-    void fill(std::size_t roomBytes = 0) const {
+    void fill(std::size_t roomBytes = 0) {
         const std::string filler = path(".filler");
         const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
@@ -48,8 +48,9 @@ public:
         for (std::size_t chunk : {std::size_t{4096}, std::size_t{1}})
             for (ssize_t n; (n = ::write(fd, block.data(), chunk)) > 0;)
                 size += n;
-        if (roomBytes > 0)
-            ::ftruncate(fd, size > static_cast<off_t>(roomBytes) ? size - static_cast<off_t>(roomBytes) : 0);
+        const off_t kept = size > static_cast<off_t>(roomBytes) ? size - static_cast<off_t>(roomBytes) : 0;
+        if (roomBytes > 0 && ::ftruncate(fd, kept) != 0)
+            skipReason = std::string("cannot free room on the full disk: ") + std::strerror(errno);
         ::close(fd);
     }
 

@@ -1,3 +1,4 @@
+#include "program_version.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -61,6 +62,7 @@ private slots:
     void hiddenControlsAreNotShowing();
     void ctrlSSavesAndSaysSoInTheStatus();
     void f10OpensTheMenuOnItsFirstItem();
+    void f1ShowsTheVersionAndTheWindowsCarryTheIcon();
 };
 
 void AccessibilityTest::namedControlsHaveTheirRoleAndName_data() {
@@ -144,6 +146,16 @@ void AccessibilityTest::f10OpensTheMenuOnItsFirstItem() {
     QCOMPARE(menu->activeAction()->text(), QStringLiteral("Print All")); // the caption is kept
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
+}
+
+void AccessibilityTest::f1ShowsTheVersionAndTheWindowsCarryTheIcon() {
+    ProgramWindows w;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Information).size(), 1u);
+    QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Information)[0].starts_with(
+        "ZIREDEVEV " + std::string(ProgramVersion) + "\r"));
+    for (QWidget *window : {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
+        QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -76,6 +76,7 @@ private slots:
     void dataFileThatIsNoRegularFileIsNotRead_data();
     void dataFileThatIsNoRegularFileIsNotRead();
     void dataFileIsReadOnlyAsFarAsItCanBeUsed();
+    void installedCopyKeepsItsDataFileInTheUserFolder();
 };
 
 void WorksheetTest::startsWithTheProgramsControlsOnly() {
@@ -519,6 +520,29 @@ void WorksheetTest::dataFileIsReadOnlyAsFarAsItCanBeUsed() {
     QCOMPARE(ReadFileStart(path, MaxDataFileBytes).size(), qsizetype(MaxDataFileBytes));
     WriteBytes(path, "25 ");
     QCOMPARE(ReadFileStart(path, MaxDataFileBytes), QByteArray("25 "));
+}
+
+void WorksheetTest::installedCopyKeepsItsDataFileInTheUserFolder() {
+    QTemporaryDir folder;
+    const QString beside = folder.filePath("bin/zalk.txt");
+    const QString own = folder.filePath("home/.local/share/ziredevev/zalk.txt");
+    QDir().mkpath(folder.filePath("bin"));
+    WriteBytes(beside, "25 30       ");
+    RecordingDialogs dialogs;
+    const WorksheetOptions options{ProgramWorksheetSettings, {own, beside, true}};
+    {
+        TfrmTemplate sheet(dialogs, options);
+        QVERIFY(sheet.previousDataFound()); // the file left beside the program is still read
+        QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput1"), "20");
+        QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput2"), "30");
+        sheet.findChild<QPushButton *>("cmdCompute")->click();
+    }
+    QVERIFY(dialogs.messages.empty());
+    QCOMPARE(FileBytes(own), QByteArray("20 30       ")); // its folder made when first needed
+    QCOMPARE(FileBytes(beside), QByteArray("25 30       "));
+    QFile::remove(beside);
+    TfrmTemplate next(dialogs, options);
+    QVERIFY(next.previousDataFound()); // the next start reads its own
 }
 
 QTEST_MAIN(WorksheetTest)

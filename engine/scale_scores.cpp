@@ -8,9 +8,6 @@ namespace zalk {
 
 namespace {
 constexpr double Centre = 50;
-constexpr double DifferenceStandardError = 4.642;
-constexpr double AbnormalityDivisor = 6.298370760760278; // sqrt(39.66947424)
-constexpr int AbnormalityDegreesOfFreedom = 569;
 
 // The reflected, unrounded T score of one raw value.
 double reflectedT(double raw, const ScaleNorms &norms) {

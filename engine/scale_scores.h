@@ -21,6 +21,14 @@ inline constexpr ScaleNorms ProspectiveNorms{0.5802, 10.612331529236973363, 7.30
 inline constexpr ScaleNorms TotalNorms{0.5855, 7.4793196810818087985, 9.88466889051771851, 0.92,
                                        5.09992};
 
+// The difference statistics: the standard error of the difference between the two estimated
+// true scores (reliability), and the divisor and degrees of freedom of Student's t for the
+// difference between the two obtained T scores (abnormality).
+inline constexpr double DifferenceStandardError = 4.642;
+inline constexpr double AbnormalityVariance = 39.66947424;
+inline constexpr double AbnormalityDivisor = 6.298370760760278; // sqrt(AbnormalityVariance)
+inline constexpr int AbnormalityDegreesOfFreedom = 569;
+
 // Reflected T score and its 95% limits, all whole numbers held as reals.
 struct ScaleResult {
     double T = 0;

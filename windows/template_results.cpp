@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "program_config.h"
 #include "program_icon.h"
+#include "report_document.h"
 #include "safe_file.h"
 #include "window_placement.h"
 
@@ -116,6 +117,18 @@ void TfrmTemplateResults::createMenu() {
     printSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     connect(printAll, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(printSelection, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintSelectionClick);
+    // The clinical document: a PDF with the profile chart, its preview, and printing with a choice.
+    file->addSeparator();
+    const auto addItem = [this, file](const char *caption, const char *name, void (TfrmTemplateResults::*handler)()) {
+        QAction *item = file->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick);
+    addItem("Print Preview...", "mnuPrintPreview", &TfrmTemplateResults::mnuPrintPreviewClick);
+    addItem("Print...", "mnuPrintDocument", &TfrmTemplateResults::mnuPrintDocumentClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
     printAll->setShortcut(QKeySequence::Print);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
@@ -166,6 +179,8 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
     const bool haveLines = !memoResults->document()->isEmpty();
     const ResultsReport report =
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
+    sections_.push_back({ScoringTimeNow(),
+                         BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines, scores});
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : report.cellRejections)
         ShowRejection(dialogs_, cell);
@@ -206,7 +221,10 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         saveStatus_->setText(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick() {
+    memoResults->clear();
+    sections_.clear();
+}
 
 void TfrmTemplateResults::cmdReturnClick() {
     hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinical_report.h"
 #include "results_report.h"
 
 #include <QMainWindow>
@@ -33,6 +34,9 @@ public slots:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuExportPdfClick();
+    void mnuPrintPreviewClick();
+    void mnuPrintDocumentClick();
 
 signals:
     void exitRequested();
@@ -48,11 +52,16 @@ private:
     void createMenu();
     void FormCreate();
     void printText(const QString &text);
+    // False, after telling the user, when there is no report to put in a document.
+    bool haveDocument();
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
     Dialogs &dialogs_;
     QString lastSavePath_;
+    QString lastPdfPath_;
+    // The reports of the Computes shown, for the clinical document (the memo holds their text).
+    std::vector<ReportSection> sections_;
     QPlainTextEdit *memoResults = nullptr;
     QLabel *saveStatus_ = nullptr;
     QPushButton *cmdSaveOutput = nullptr;

@@ -3,8 +3,13 @@
 
 #include "dialogs.h"
 #include "error_handler.h"
+#include "platform_error.h"
+#include "file_dialogs.h"
 #include "printer_text_device.h"
 #include "program_config.h"
+#include "report_document.h"
+#include "report_printing.h"
+#include "safe_file.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -41,6 +46,43 @@ void TfrmTemplateResults::printText(const QString &text) {
     font.setHintingPreference(QFont::PreferDefaultHinting);
     const QString jobName = QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size()));
     RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font, jobName); });
+}
+
+} // namespace zalk
+
+namespace zalk {
+
+bool TfrmTemplateResults::haveDocument() {
+    if (!sections_.empty())
+        return true;
+    dialogs_.warning("There are no results to put in a document.");
+    return false;
+}
+
+void TfrmTemplateResults::mnuExportPdfClick() {
+    if (!haveDocument())
+        return;
+    const QString proposed = lastPdfPath_.isEmpty() ? QStringLiteral("results.pdf") : lastPdfPath_;
+    const QString path = CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
+    if (path.isEmpty())
+        return;
+    lastPdfPath_ = path;
+    RunCommand(dialogs_, [&] {
+        const QByteArray pdf = ReportDocumentPdf(sections_);
+        if (pdf.isEmpty())
+            throw PlatformError("The document for " + path.toStdString() + " could not be made.");
+        WriteFileSafely(path, pdf);
+    });
+}
+
+void TfrmTemplateResults::mnuPrintPreviewClick() {
+    if (haveDocument())
+        RunCommand(dialogs_, [&] { PreviewReportDocument(this, sections_); });
+}
+
+void TfrmTemplateResults::mnuPrintDocumentClick() {
+    if (haveDocument())
+        RunCommand(dialogs_, [&] { PrintReportDocument(this, sections_); });
 }
 
 } // namespace zalk

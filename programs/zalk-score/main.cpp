@@ -4,14 +4,17 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace {
 constexpr int UsageErrorStatus = 2;
 
-const char *const Usage = "zalk-score [--notes LINE]... [--] RETROSPECTIVE PROSPECTIVE\n"
+const char *const Usage = "zalk-score [--notes LINE]... [--pdf FILE] [--] RETROSPECTIVE PROSPECTIVE\n"
                           "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
                           "[--decimal-comma]";
 
@@ -20,7 +23,9 @@ const char *const Description =
     "(each 8 to 40) and prints the report the desktop program shows.\n"
     "With --csv it scores every row of a CSV file (standard input when FILE is - or missing)\n"
     "whose header names the columns retrospective and prospective; each row keeps its cells\n"
-    "and gains the T scores, limits, probabilities and percentages, or an error.\n\n"
+    "and gains the T scores, limits, probabilities and percentages, or an error.\n"
+    "With --pdf it writes the clinical report document of one case (profile chart, report,\n"
+    "provenance) to FILE instead of printing the report.\n\n"
     "Exit status:\n"
     "  0  scored (with --csv: every row scored)\n"
     "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
@@ -41,10 +46,22 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
     return {QStringList{QString::fromLatin1(name)}, QString::fromLatin1(description),
             QString::fromLatin1(valueName)};
 }
+
+
+// The document needs fonts, so --pdf runs a GUI application without a display.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--pdf" || std::string_view(argv[i]).starts_with("--pdf=")) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zalk-score"));
     QCoreApplication::setApplicationVersion(
         QString::fromLatin1(zalk::ProgramVersion.data(), static_cast<qsizetype>(zalk::ProgramVersion.size())));
@@ -55,6 +72,8 @@ int main(int argc, char *argv[]) {
     parser.addVersionOption();
     const QCommandLineOption notesOption =
         valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
+    const QCommandLineOption pdfOption =
+        valueOption("pdf", "Write the clinical report document (PDF) of the case to FILE.", "FILE");
     const QCommandLineOption csvOption(QStringList{QStringLiteral("csv")},
                                        QStringLiteral("Score every row of a CSV file."));
     const QCommandLineOption outputOption =
@@ -66,7 +85,7 @@ int main(int argc, char *argv[]) {
         QStringList{QStringLiteral("decimal-comma")},
         QStringLiteral("With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
     for (const QCommandLineOption &option :
-         {notesOption, csvOption, outputOption, delimiterOption, decimalCommaOption})
+         {notesOption, pdfOption, csvOption, outputOption, delimiterOption, decimalCommaOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
@@ -82,8 +101,8 @@ int main(int argc, char *argv[]) {
 
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(csvOption)) {
-        if (arguments.size() > 1 || parser.isSet(notesOption))
-            return usageError(QStringLiteral("--csv takes at most one FILE and no --notes"));
+        if (arguments.size() > 1 || parser.isSet(notesOption) || parser.isSet(pdfOption))
+            return usageError(QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
         BatchCommand command;
         command.input = arguments.value(0);
         command.output = parser.value(outputOption);
@@ -102,5 +121,5 @@ int main(int argc, char *argv[]) {
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
     return ScoreSingleCase(arguments[0], arguments[1], parser.values(notesOption),
-                           QLocale::system().decimalPoint());
+                           QLocale::system().decimalPoint(), parser.value(pdfOption));
 }

@@ -1,5 +1,7 @@
 #include "single_case.h"
 
+#include "output_file.h"
+#include "report_document.h"
 #include "results_report.h"
 #include "worksheet_entries.h"
 
@@ -32,10 +34,25 @@ bool printLines(const std::vector<std::string> &lines) {
     const std::size_t size = static_cast<std::size_t>(out.size());
     return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
+
+
+// The document for one case; false with the reason on standard error when it cannot be written.
+bool writePdf(const QString &path, const zalk::ReportSection &section) {
+    const QByteArray pdf = zalk::ReportDocumentPdf({section});
+    zalk::OutputFile file(path);
+    if (pdf.isEmpty() || !file.open() ||
+        !file.write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))) || !file.commit()) {
+        const QString reason = pdf.isEmpty() ? QStringLiteral("the document could not be made") : file.errorString();
+        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n", path.toLocal8Bit().constData(),
+                     reason.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
-                    const QStringList &notes, const QString &decimalSeparator) {
+                    const QStringList &notes, const QString &decimalSeparator, const QString &pdfPath) {
     const zalk::FieldEntries entries =
         zalk::ProgramFieldEntries(retrospective.toStdString(), prospective.toStdString());
     const zalk::EntryCheck check =
@@ -47,6 +64,12 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
     const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1], tellUser);
     const zalk::ReportWorksheet worksheet =
         zalk::ProgramReportWorksheet(toUtf8(notes), entries[0].text, entries[1].text);
+    if (!pdfPath.isEmpty()) {
+        const zalk::ReportSection section{
+            zalk::ScoringTimeNow(),
+            zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines, scores};
+        return writePdf(pdfPath, section) ? 0 : WriteFailed;
+    }
     if (!printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines)) {
         std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
         return WriteFailed;

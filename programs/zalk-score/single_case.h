@@ -9,5 +9,8 @@ inline constexpr int WriteFailed = 3;
 // Scores one case as the worksheet's Compute does and prints its report to standard output.
 // Returns 0 when scored, 1 when an entry was rejected (its message on standard error),
 // WriteFailed when the report did not reach standard output (the reason on standard error).
+// With a `pdfPath`, writes the clinical report document there instead (kept whole: a failed
+// write leaves an earlier file as it was).
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
-                    const QStringList &notes, const QString &decimalSeparator);
+                    const QStringList &notes, const QString &decimalSeparator,
+                    const QString &pdfPath = QString());

@@ -67,7 +67,8 @@ void ResultsWindowTest::isBuiltAsDesigned() {
             menu << item->objectName() + "=" + item->text();
     }
     QCOMPARE(menu, (QStringList{"Printer options...", "mnuPrint=Print All",
-                                "mnuPrintSelection=Print Selection"}));
+                                "mnuPrintSelection=Print Selection", "=", "mnuExportPdf=Export PDF...",
+                                "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print..."}));
 }
 
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {

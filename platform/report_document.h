@@ -1,0 +1,54 @@
+#pragma once
+
+#include "clinical_report.h"
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QRectF>
+
+#include <array>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace zalk {
+
+// Where a section's profile chart stands: its page (from 0), its plot area and the centre line of
+// each scale's row, in points from the page's top-left corner.
+struct ChartPlacement {
+    int page = 0;
+    QRectF plot;
+    std::array<double, 3> rowCentres{};
+    ProfileAxis axis;
+    // The horizontal place of a T score in the plot.
+    double xFor(double t) const;
+};
+
+struct ReportDocumentLayout {
+    int pageCount = 0;
+    std::vector<ChartPlacement> charts; // one per section
+};
+
+// The clinical report: on every page a header (the program's title, when the section was
+// scored, "Page n of m") and a provenance footer; for every section, on pages of its own, the
+// report's lines up to its outputs, the T-score profile chart, and the outputs. Laid out in
+// points on the page of `layout`, the same for every route (export, preview, print, --pdf).
+ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::vector<ReportSection> &sections);
+
+// Paints the document on a paged device (a PDF writer, a printer, a print preview), starting on
+// its current page; with `pages`, only those pages (counted from 1). Returns false when the
+// device cannot be painted on.
+bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
+                         const QPageRanges &pages = {});
+
+// When a Compute scored, as the document states it: local date and time to the minute.
+std::string ScoringTimeNow();
+
+// A4 or Letter, as the user's locale measures paper, with 15 mm margins.
+QPageLayout LocalePageLayout();
+
+// The document as a PDF (fonts embedded) on the locale's paper.
+QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections);
+
+} // namespace zalk

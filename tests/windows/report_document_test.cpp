@@ -1,0 +1,298 @@
+#include "full_disk.h"
+#include "program_config.h"
+#include "report_document.h"
+#include "results_report.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace zalk;
+using Kind = RecordingDialogs::Kind;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return "<" + program + " failed: " + QString::fromLocal8Bit(process.readAllStandardError()) + ">";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Blanks in a row count as one, so text is compared by its words and figures.
+QString squeezed(const QString &text) { return text.simplified(); }
+
+QString pdfText(const QString &pdf) { return run("pdftotext", {"-layout", pdf, "-"}); }
+
+void exportPdf(ProgramWindows &w, ScriptedSaveDialog &dialog, const QString &path) {
+    dialog.answers = {path};
+    w.results->findChild<QAction *>("mnuExportPdf")->trigger();
+}
+
+// The section the window holds for one Compute of these entries, without notes.
+ReportSection sectionFor(const std::string &r, const std::string &p, double rv, double pv) {
+    const ScaleScores scores = ComputeScaleScores(rv, pv, {});
+    return {"", BuildResultsReport(ProgramReportWorksheet({}, r, p), scores, false, ".").lines, scores};
+}
+
+struct Found {
+    double t = -1;
+    double lower = -1;
+    double upper = -1;
+};
+
+// Reads one scale's point and bar off the rendered page: the bar is the dark run along the
+// row's centre line, the point the columns dark over most of the point's height.
+Found readRow(const QImage &page, const ChartPlacement &chart, int row, double dpi) {
+    const double toPixel = dpi / 72.0;
+    const int y = qRound(chart.rowCentres[row] * toPixel);
+    const int left = qRound(chart.plot.left() * toPixel) + 2;
+    const int right = qRound(chart.plot.right() * toPixel) - 2;
+    const int reach = qRound(4.5 * toPixel);
+    const auto dark = [&](int x, int yy) { return qGray(page.pixel(x, yy)) < 100; };
+    const auto tAt = [&](double x) {
+        return chart.axis.low + (x / toPixel - chart.plot.left()) / chart.plot.width() * (chart.axis.high - chart.axis.low);
+    };
+    Found found;
+    int first = -1, last = -1;
+    double pointSum = 0;
+    int pointColumns = 0;
+    for (int x = left; x <= right; ++x) {
+        if (dark(x, y)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+        int column = 0;
+        for (int yy = y - reach; yy <= y + reach; ++yy)
+            column += dark(x, yy);
+        if (column >= 1.6 * reach) {
+            pointSum += x;
+            ++pointColumns;
+        }
+    }
+    if (first >= 0) {
+        found.lower = tAt(first);
+        found.upper = tAt(last);
+    }
+    if (pointColumns > 0)
+        found.t = tAt(pointSum / pointColumns);
+    return found;
+}
+
+// Runs `act` on the modal dialog of type T once it is up.
+template <typename T> void whenDialogOpens(std::function<void(T *)> act) {
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+} // namespace
+
+class ReportDocumentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exportHoldsEveryLineHeaderPagesAndProvenance();
+    void chartShowsEachScoreAndLimitsWhereTheFiguresSay_data();
+    void chartShowsEachScoreAndLimitsWhereTheFiguresSay();
+    void everyComputeHasItsOwnSection();
+    void previewAndPrintDialogOpenAndCloseWithoutPrinting();
+    void printToAFileGivesTheSameDocument();
+    void commandLineDocumentHasTheSameText();
+    void failedExportKeepsTheEarlierFile();
+    void noReportNoDocument();
+};
+
+void ReportDocumentTest::exportHoldsEveryLineHeaderPagesAndProvenance() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText("Informant: spouse");
+    w.compute();
+    const QString pdf = w.folder.filePath("results.pdf");
+    exportPdf(w, dialog, pdf);
+    QCOMPARE(dialog.proposed, QStringList{"results.pdf"});
+    QCOMPARE(dialog.filters, QStringList{"*.pdf"});
+    QVERIFY(w.dialogs.messages.empty());
+    const QString text = squeezed(pdfText(pdf));
+    for (const QString &line : w.reportLines())
+        QVERIFY2(line.trimmed().isEmpty() || text.contains(squeezed(line)), qPrintable(line));
+    QVERIFY(text.contains(QRegularExpression("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
+    QVERIFY(text.contains("Page 1 of 1"));
+    for (const std::string &line : ProvenanceLines())
+        QVERIFY2(text.contains(squeezed(QString::fromStdString(line))), line.c_str());
+    QVERIFY(text.contains("Retrospective reliability 0.83, Prospective reliability 0.87, Total reliability 0.92"));
+    // Every font is embedded, so the filed document reads the same anywhere.
+    const QStringList fonts = run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts)
+        QVERIFY2(font.contains(QRegularExpression("\\byes\\b")), qPrintable(font));
+}
+
+void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay_data() {
+    QTest::addColumn<QString>("retrospective");
+    QTest::addColumn<QString>("prospective");
+    QTest::addColumn<int>("axisLow");
+    QTest::newRow("20 and 30") << "20" << "30" << 10;
+    QTest::newRow("8 and 40") << "8" << "40" << 10;
+    QTest::newRow("40.99 twice: a limit below 10") << "40.99" << "40.99" << 0;
+}
+
+void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
+    QFETCH(QString, retrospective);
+    QFETCH(QString, prospective);
+    QFETCH(int, axisLow);
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute(retrospective, prospective);
+    const QString pdf = w.folder.filePath("chart.pdf");
+    exportPdf(w, dialog, pdf);
+    constexpr double Dpi = 150;
+    const QString prefix = w.folder.filePath("page");
+    run("pdftoppm", {"-r", QString::number(Dpi), "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
+    const QImage page(prefix + ".png");
+    QVERIFY(!page.isNull());
+
+    const ReportSection section = sectionFor(retrospective.toStdString(), prospective.toStdString(),
+                                             retrospective.toDouble(), prospective.toDouble());
+    const ReportDocumentLayout layout = LayOutReportDocument(LocalePageLayout(), {section});
+    QCOMPARE(layout.charts.size(), std::size_t{1});
+    const ChartPlacement &chart = layout.charts[0];
+    QCOMPARE(chart.axis.low, axisLow);
+    const auto scales = ProfileScales(section.scores);
+    for (int row = 0; row < 3; ++row) {
+        const Found found = readRow(page, chart, row, Dpi);
+        const QString what = QString::fromStdString(scales[row].name);
+        QVERIFY2(std::abs(found.t - scales[row].t) < 0.5, qPrintable(what + " T " + QString::number(found.t)));
+        QVERIFY2(std::abs(found.lower - scales[row].lower) < 0.5, qPrintable(what + " lower " + QString::number(found.lower)));
+        QVERIFY2(std::abs(found.upper - scales[row].upper) < 0.5, qPrintable(what + " upper " + QString::number(found.upper)));
+    }
+}
+
+void ReportDocumentTest::everyComputeHasItsOwnSection() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute("20", "30");
+    w.resultsButton("cmdReturn")->click();
+    w.field(1)->clear();
+    w.field(2)->clear();
+    w.compute("8", "40");
+    const QString pdf = w.folder.filePath("two.pdf");
+    exportPdf(w, dialog, pdf);
+    const QString text = squeezed(pdfText(pdf));
+    QVERIFY(text.contains("Page 1 of 2"));
+    QVERIFY(text.contains("Page 2 of 2"));
+    QCOMPARE(text.count("T-score profile with 95% limits"), 2);
+    QVERIFY(text.indexOf("43 (38 to 51)") < text.indexOf("71 (61 to 74)"));
+    QVERIFY(!text.contains(QString(36, '-'))); // the memo's separator is not a line of the document
+}
+
+void ReportDocumentTest::previewAndPrintDialogOpenAndCloseWithoutPrinting() {
+    ProgramWindows w;
+    w.compute();
+    bool previewShown = false;
+    whenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        previewShown = preview->isVisible();
+        preview->reject();
+    });
+    w.results->findChild<QAction *>("mnuPrintPreview")->trigger();
+    bool printDialogShown = false;
+    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+        printDialogShown = print->isVisible();
+        print->reject();
+    });
+    w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
+    QVERIFY(previewShown);
+    QVERIFY(printDialogShown);
+    QVERIFY(w.dialogs.messages.empty());
+}
+
+void ReportDocumentTest::printToAFileGivesTheSameDocument() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    const QString printed = w.folder.filePath("printed.pdf");
+    // As a user does it: the dialog's printer list offers printing to a PDF file.
+    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+        auto *printers = print->findChild<QComboBox *>("printers");
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        print->findChild<QLineEdit *>("filename")->setText(printed);
+        print->accept();
+    });
+    w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
+    QVERIFY2(w.dialogs.messages.empty(), w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
+    const QString exported = w.folder.filePath("exported.pdf");
+    exportPdf(w, dialog, exported);
+    QCOMPARE(squeezed(pdfText(printed)), squeezed(pdfText(exported)));
+}
+
+void ReportDocumentTest::commandLineDocumentHasTheSameText() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    const QString exported = w.folder.filePath("window.pdf");
+    exportPdf(w, dialog, exported);
+    const QString command = w.folder.filePath("command.pdf");
+    QProcess score;
+    score.setProcessEnvironment([] {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C");
+        return environment;
+    }());
+    score.start(ZALK_SCORE_PATH, {"20", "30", "--pdf", command});
+    QVERIFY(score.waitForFinished(60000));
+    QCOMPARE(score.exitCode(), 0);
+    const auto withoutTime = [](QString text) {
+        return squeezed(text.remove(QRegularExpression("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
+    };
+    QCOMPARE(withoutTime(pdfText(command)), withoutTime(pdfText(exported)));
+}
+
+void ReportDocumentTest::failedExportKeepsTheEarlierFile() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    exportPdf(w, dialog, w.folder.filePath("missing/results.pdf"));
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY(w.dialogs.texts(Kind::Error)[0].find("missing/results.pdf") != std::string::npos);
+
+    FullDisk disk;
+    if (!disk.ready())
+        QSKIP(disk.skipReason.c_str());
+    const QString path = QString::fromStdString(disk.path("results.pdf"));
+    WriteBytes(path, "earlier document");
+    disk.fill();
+    exportPdf(w, dialog, path);
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 2u);
+    QVERIFY(w.dialogs.texts(Kind::Error)[1].find("No space left on device") != std::string::npos);
+    QCOMPARE(FileBytes(path), QByteArray("earlier document"));
+}
+
+void ReportDocumentTest::noReportNoDocument() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    w.resultsButton("cmdClearResults")->click();
+    exportPdf(w, dialog, w.folder.filePath("empty.pdf"));
+    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"There are no results to put in a document."});
+    QVERIFY(dialog.proposed.isEmpty());
+    QVERIFY(!QFile::exists(w.folder.filePath("empty.pdf")));
+}
+
+QTEST_MAIN(ReportDocumentTest)
+#include "report_document_test.moc"

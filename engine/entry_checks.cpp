@@ -41,6 +41,8 @@ std::string FirstCharacters(const std::string &text, std::size_t count) {
     return text;
 }
 
+bool ExceedsInputLength(const std::string &text) { return FirstCharacters(text, MaxInputLength) != text; }
+
 std::int32_t IntPower(std::int32_t base, std::int32_t exponent) {
     std::int32_t result = 1;
     for (std::int32_t i = 0; i < exponent; ++i)

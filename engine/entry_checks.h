@@ -52,6 +52,9 @@ struct LengthCheck {
 };
 LengthCheck CheckInputLength(const std::string &text);
 
+// True when a field's text is longer than MaxInputLength characters: the length check applies.
+bool ExceedsInputLength(const std::string &text);
+
 // The first `count` characters of UTF-8 text (a character is never split).
 std::string FirstCharacters(const std::string &text, std::size_t count);
 

@@ -228,9 +228,10 @@ bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
 }
 
 void TfrmTemplate::checkInputLengthOnKeyUp(QLineEdit *field) {
-    if (field->text().size() <= static_cast<qsizetype>(MaxInputLength))
+    const std::string text = field->text().toStdString();
+    if (!ExceedsInputLength(text))
         return;
-    const LengthCheck check = CheckInputLength(field->text().toStdString());
+    const LengthCheck check = CheckInputLength(text);
     // The over-long text stays in the field while the message is up.
     if (check.rejection)
         ShowRejection(dialogs_, *check.rejection);

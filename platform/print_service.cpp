@@ -5,10 +5,11 @@
 #include <QPrinterInfo>
 
 #ifdef ZALK_HAVE_CUPS
+#include <QLibrary>
+
 #include <cups/cups.h>
 
 #include <cstring>
-#include <memory>
 #endif
 
 namespace zalk {
@@ -22,10 +23,43 @@ const QString NoDefaultPrinter = QStringLiteral("There is no default printer. Se
 #ifdef ZALK_HAVE_CUPS
 
 namespace {
+// The print service's library, loaded when the program first prints: it brings a score of
+// libraries with it that the start of the program does not need.
+struct Cups {
+    decltype(&::cupsGetDests2) getDests2 = nullptr;
+    decltype(&::cupsGetDest) getDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+
+    bool loaded() const { return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString; }
+};
+
+const Cups &cups() {
+    static const Cups api = [] {
+        QLibrary library(QStringLiteral("cups"), 2);
+        Cups found;
+        if (!library.load())
+            return found;
+        found.getDests2 = reinterpret_cast<decltype(found.getDests2)>(library.resolve("cupsGetDests2"));
+        found.getDest = reinterpret_cast<decltype(found.getDest)>(library.resolve("cupsGetDest"));
+        found.getOption = reinterpret_cast<decltype(found.getOption)>(library.resolve("cupsGetOption"));
+        found.freeDests = reinterpret_cast<decltype(found.freeDests)>(library.resolve("cupsFreeDests"));
+        found.lastError = reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastError"));
+        found.lastErrorString = reinterpret_cast<decltype(found.lastErrorString)>(library.resolve("cupsLastErrorString"));
+        return found;
+    }();
+    return api;
+}
+
 struct Destinations {
     int count = 0;
     cups_dest_t *list = nullptr;
-    ~Destinations() { cupsFreeDests(count, list); }
+    ~Destinations() {
+        if (list)
+            cups().freeDests(count, list);
+    }
 };
 
 QString destinationName(const cups_dest_t &dest) {
@@ -38,20 +72,25 @@ QString destinationName(const cups_dest_t &dest) {
 bool hasFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 } // namespace
 
+QString qtDefaultPrinter();
+
 QString ReadyDefaultPrinter() {
+    const Cups &api = cups();
+    if (!api.loaded())
+        return qtDefaultPrinter();
     Destinations destinations;
-    destinations.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations.list);
-    const ipp_status_t status = cupsLastError();
+    destinations.count = api.getDests2(CUPS_HTTP_DEFAULT, &destinations.list);
+    const ipp_status_t status = api.lastError();
     if (destinations.count == 0 && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         fail(QStringLiteral("The print service is not running, so nothing can be printed. "
                             "Start the print service (CUPS) and try again."));
     if (destinations.count == 0 && hasFailed(status))
         fail(QStringLiteral("The print service could not list the printers: %1.")
-                 .arg(QString::fromLocal8Bit(cupsLastErrorString())));
-    const cups_dest_t *dest = cupsGetDest(nullptr, nullptr, destinations.count, destinations.list);
+                 .arg(QString::fromLocal8Bit(api.lastErrorString())));
+    const cups_dest_t *dest = api.getDest(nullptr, nullptr, destinations.count, destinations.list);
     if (!dest)
         fail(NoDefaultPrinter);
-    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char *accepting = api.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && std::strcmp(accepting, "false") == 0)
         fail(QStringLiteral("The printer %1 is not accepting jobs, so nothing was printed.")
                  .arg(destinationName(*dest)));
@@ -60,22 +99,28 @@ QString ReadyDefaultPrinter() {
 
 void CheckJobAccepted(const QString &printer) {
     // The job was handed over by the last call into the print service on this thread.
-    if (hasFailed(cupsLastError()))
+    const Cups &api = cups();
+    if (api.loaded() && hasFailed(api.lastError()))
         fail(QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
-                 .arg(printer, QString::fromLocal8Bit(cupsLastErrorString())));
+                 .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
 }
 
 #else
 
-QString ReadyDefaultPrinter() {
+QString qtDefaultPrinter();
+
+QString ReadyDefaultPrinter() { return qtDefaultPrinter(); }
+
+void CheckJobAccepted(const QString &) {}
+
+#endif
+
+// Where the print service's own library is missing, Qt knows at least the default printer.
+QString qtDefaultPrinter() {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
         fail(NoDefaultPrinter);
     return defaultPrinter.printerName();
 }
-
-void CheckJobAccepted(const QString &) {}
-
-#endif
 
 } // namespace zalk

@@ -3,9 +3,9 @@
 namespace zalk {
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {48, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/ziredevev-%1.png").arg(size), QSize(size, size));
+    // The 48-pixel drawing is what title bars and task lists show; decoding the larger ones
+    // would only delay the first window.
+    static const QIcon icon(QStringLiteral(":/icons/ziredevev-48.png"));
     return icon;
 }
 

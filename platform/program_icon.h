@@ -4,7 +4,7 @@
 
 namespace zalk {
 
-// The program's icon (48, 128 and 256 pixels), for its windows.
+// The program's icon, for its windows (the installed icon theme has every size).
 QIcon ProgramIcon();
 
 } // namespace zalk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace zalk {
 
 class TfrmTemplate;
@@ -9,5 +11,9 @@ class TfrmTemplateResults;
 // results window, "Return to Worksheet" shows the worksheet again. Neither window knows the
 // other; the program's main and the test fixture wire them here.
 void ConnectWindows(TfrmTemplate &worksheet, TfrmTemplateResults &results);
+
+// The same, with the results window made by `makeResults` when the first Compute needs it: it is
+// never shown before, and the worksheet appears sooner without it.
+void ConnectWindowsLazily(TfrmTemplate &worksheet, std::function<TfrmTemplateResults *()> makeResults);
 
 } // namespace zalk

@@ -1,11 +1,13 @@
-// The desktop program: the worksheet first (it reads the data file as it is created), then
-// the hidden results window, then the message loop. Nothing is saved at exit.
+// The desktop program: the worksheet first (it reads the data file as it is created), the
+// results window when the first Compute needs it, then the message loop. Nothing is saved at exit.
 #include "qt_dialogs.h"
 #include "template_form.h"
 #include "template_results.h"
 #include "window_wiring.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -14,11 +16,14 @@ int main(int argc, char *argv[]) {
     zalk::QtDialogs dialogs;
 
     zalk::TfrmTemplate frmTemplate(dialogs);
-    zalk::TfrmTemplateResults frmTemplateResults(dialogs);
-    zalk::ConnectWindows(frmTemplate, frmTemplateResults);
     QObject::connect(&frmTemplate, &zalk::TfrmTemplate::exitRequested, &app, &QApplication::quit);
-    QObject::connect(&frmTemplateResults, &zalk::TfrmTemplateResults::exitRequested, &app,
-                     &QApplication::quit);
+    std::unique_ptr<zalk::TfrmTemplateResults> frmTemplateResults;
+    zalk::ConnectWindowsLazily(frmTemplate, [&] {
+        frmTemplateResults = std::make_unique<zalk::TfrmTemplateResults>(dialogs);
+        QObject::connect(frmTemplateResults.get(), &zalk::TfrmTemplateResults::exitRequested, &app,
+                         &QApplication::quit);
+        return frmTemplateResults.get();
+    });
 
     frmTemplate.show();
     return QApplication::exec();

@@ -1,8 +1,10 @@
+#include "program_icon.h"
 #include "program_version.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,7 +157,7 @@ void AccessibilityTest::f1ShowsTheVersionAndTheWindowsCarryTheIcon() {
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Information)[0].starts_with(
         "ZIREDEVEV " + std::string(ProgramVersion) + "\r"));
     for (QWidget *window : {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
-        QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
+        QCOMPARE(window->windowIcon().cacheKey(), ProgramIcon().cacheKey());
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,5 +1,5 @@
 // A plain Qt window of the worksheet's size holding as many widgets as the worksheet's 41
-// designed controls, of the same kinds, with no program behind them: the start-up floor.
+// controls, of the same kinds, with no program behind them: the start-up floor.
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>

@@ -18,7 +18,7 @@ QFont courierNew() {
 }
 } // namespace
 
-// Liberation Sans keeps the designed label widths; where it is missing the default sans font stands in.
+// Liberation Sans keeps the labels at the widths their places allow; where it is missing the default sans font stands in.
 QFont interfaceFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);

@@ -1,4 +1,4 @@
-// The worksheet's controls as designed: names, containers, places, fonts and texts.
+// The worksheet's controls: their names, containers, places, fonts and texts.
 #include "template_form.h"
 
 #include "accessibility.h"

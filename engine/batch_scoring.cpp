@@ -1,16 +1,15 @@
 #include "batch_scoring.h"
 
 #include "entry_checks.h"
-#include "number_format.h"
-#include "score_figures.h"
 #include "program_config.h"
 #include "scale_scores.h"
+#include "score_figures.h"
 #include "worksheet_entries.h"
 #include "worksheet_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 
 namespace zalk {
 
@@ -227,7 +226,6 @@ bool BatchScorer::skipsBlankLine(const CsvRecord &record) {
     ++skipped_;
     return true;
 }
-
 
 bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     if (skipsBlankLine(record))

@@ -58,7 +58,7 @@ std::vector<std::string> ProvenanceLines() {
         return std::string(name) + " reliability " + FormatFixed(norms.reliability, 1, 2);
     };
     return {
-        "Made by ZIREDEVEV " + std::string(ProgramVersion) + ", " + std::string(ProgramTitle) + ".",
+        "Made by " + std::string(ProgramName) + " " + std::string(ProgramVersion) + ", " + std::string(ProgramTitle) + ".",
         "Norms: reflected T scores (mean 50, SD 10) from power-transformed raw sums; 95% limits "
         "about the estimated true score; " + scale("Retrospective", RetrospectiveNorms) + ", " +
             scale("Prospective", ProspectiveNorms) + ", " + scale("Total", TotalNorms) + ".",

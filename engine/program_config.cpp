@@ -12,7 +12,7 @@ std::string_view Description() {
 }
 
 std::string AboutText() {
-    return "ZIREDEVEV " + std::string(ProgramVersion) +
+    return std::string(ProgramName) + " " + std::string(ProgramVersion) +
            "\r\rScoring and analysis program for the proxy-rating version of the ZALK memory "
            "questionnaire.\r\rThe norms, reliabilities and difference statistics it uses are "
            "listed in its README.";

@@ -6,6 +6,9 @@
 
 namespace zalk {
 
+// The program's short name, as its About box and its documents name it.
+inline constexpr std::string_view ProgramName = "ZIREDEVEV";
+
 // The program's title: the worksheet caption, the results caption and each report's title.
 inline constexpr std::string_view ProgramTitle =
     "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK";

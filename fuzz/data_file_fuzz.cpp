@@ -45,7 +45,6 @@ void roundTrip(const std::uint8_t *data, std::size_t size) {
     FUZZ_CHECK(reader.readValue() == 0); // past the end
 }
 
-
 // The worksheet's reading under settings taken from the first byte: only remembered fields are
 // restored, and no file can ask for a grid beyond the limit.
 void parseAnything(const std::uint8_t *data, std::size_t size) {

@@ -1,6 +1,5 @@
 #include "fonts.h"
 
-
 namespace zalk {
 
 namespace {

@@ -5,21 +5,40 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zalk {
 
 namespace {
+// A file by what it is, not by its name: its device and inode.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+std::optional<Identity> identityOf(const struct stat &status) { return Identity{status.st_dev, status.st_ino}; }
+
+std::optional<Identity> identityOf(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? identityOf(status) : std::nullopt;
+}
+
+std::optional<Identity> identityOf(int descriptor) {
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 ? identityOf(status) : std::nullopt;
+}
+
+bool isStandardStream(const QString &path) { return path.isEmpty() || path == QLatin1String("-"); }
+
 bool namesStandardOutput(const QString &path) {
-    if (path.isEmpty() || path == QLatin1String("-"))
+    if (isStandardStream(path))
         return true;
-    struct stat named {};
-    struct stat output {};
     // /dev/stdout into a pipe has no name of its own to replace: it is the descriptor itself.
-    return ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
-           ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
-           named.st_ino == output.st_ino;
+    const auto named = identityOf(path);
+    return named && named == identityOf(STDOUT_FILENO);
 }
 
 bool isSpecialFile(const QString &path) {
@@ -101,20 +120,11 @@ void OutputFile::abandon() {
 
 QString OutputFile::errorString() const { return error_; }
 
-namespace {
-// The identity of a named file, or of standard input for "-" and an empty name.
-bool identify(const QString &path, struct stat *identity) {
-    if (path.isEmpty() || path == QLatin1String("-"))
-        return ::fstat(STDIN_FILENO, identity) == 0;
-    return ::stat(QFile::encodeName(path).constData(), identity) == 0;
-}
-} // namespace
-
 bool IsSameFile(const QString &input, const QString &output) {
-    struct stat first {};
-    struct stat second {};
-    return !output.isEmpty() && output != QLatin1String("-") && identify(input, &first) &&
-           identify(output, &second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (isStandardStream(output))
+        return false;
+    const auto written = identityOf(output);
+    return written && written == (isStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
 }
 
 } // namespace zalk

@@ -30,7 +30,6 @@ public:
     void abandon();
     // The platform's reason for the last failure ("No space left on device").
     QString errorString() const;
-    bool isStandardOutput() const { return toStandardOutput_; }
 
 private:
     QString path_;

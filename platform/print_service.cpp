@@ -1,6 +1,8 @@
 #include "print_service.h"
 
 #include "platform_error.h"
+#include "program_config.h"
+#include "qt_text.h"
 
 #include <QPrinterInfo>
 
@@ -18,7 +20,17 @@ namespace {
 const QString NoDefaultPrinter = QStringLiteral("There is no default printer. Set up a printer and try again.");
 
 [[noreturn]] void fail(const QString &text) { throw PlatformError(text.toStdString()); }
+
+// Where the print service's own library is missing, Qt knows at least the default printer.
+QString qtDefaultPrinter() {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull())
+        fail(NoDefaultPrinter);
+    return defaultPrinter.printerName();
+}
 } // namespace
+
+QString PrintJobName() { return ToQString(ProgramTitle); }
 
 #ifdef ZALK_HAVE_CUPS
 
@@ -72,8 +84,6 @@ QString destinationName(const cups_dest_t &dest) {
 bool hasFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 } // namespace
 
-QString qtDefaultPrinter();
-
 QString ReadyDefaultPrinter() {
     const Cups &api = cups();
     if (!api.loaded())
@@ -107,20 +117,10 @@ void CheckJobAccepted(const QString &printer) {
 
 #else
 
-QString qtDefaultPrinter();
-
 QString ReadyDefaultPrinter() { return qtDefaultPrinter(); }
 
 void CheckJobAccepted(const QString &) {}
 
 #endif
-
-// Where the print service's own library is missing, Qt knows at least the default printer.
-QString qtDefaultPrinter() {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        fail(NoDefaultPrinter);
-    return defaultPrinter.printerName();
-}
 
 } // namespace zalk

@@ -4,6 +4,9 @@
 
 namespace zalk {
 
+// The name every print job of the program carries in the printer's queue: the program's title.
+QString PrintJobName();
+
 // The default printer, ready to take a job. Throws PlatformError, in words the user can act
 // on, when the print service is not running, there is no default printer, or the default
 // printer refuses jobs.

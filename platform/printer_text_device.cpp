@@ -15,9 +15,9 @@ namespace zalk {
 namespace {
 QString pdfTarget;
 
-std::unique_ptr<QPrinter> openPrinter(const QString &jobName) {
+std::unique_ptr<QPrinter> openPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
+    printer->setDocName(PrintJobName());
     if (!pdfTarget.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdfTarget);
@@ -55,8 +55,8 @@ PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, co
 
 void SetPrintToPdf(const QString &pdfPath) { pdfTarget = pdfPath; }
 
-void PrintPlainText(const QString &text, const QFont &font, const QString &jobName) {
-    std::unique_ptr<QPrinter> printer = openPrinter(jobName);
+void PrintPlainText(const QString &text, const QFont &font) {
+    std::unique_ptr<QPrinter> printer = openPrinter();
     QPainter painter;
     if (!painter.begin(printer.get()))
         printerFailed(*printer, "the printer could not start the document");

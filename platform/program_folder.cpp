@@ -1,6 +1,7 @@
 #include "program_folder.h"
 
 #include "program_config.h"
+#include "qt_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,7 @@ namespace zalk {
 
 namespace {
 QString dataFileName() {
-    return QString::fromLatin1(DataFileName.data(), static_cast<qsizetype>(DataFileName.size()));
+    return ToQString(DataFileName);
 }
 
 bool isSystemFolder(const QString &folder) {

@@ -1,6 +1,7 @@
 #include "report_document.h"
 
 #include "program_config.h"
+#include "qt_text.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -25,7 +26,6 @@ constexpr int TextSize = 9;
 constexpr int MonoSize = 8;
 constexpr int FooterSize = 7;
 constexpr double MonoLine = 10;
-constexpr double MonoAdvance = 0.6001; // of the size: the monospace font's character width
 constexpr double HeaderHeight = 34;
 constexpr double Gap = 8;
 constexpr double ChartLabelWidth = 80;
@@ -39,8 +39,6 @@ constexpr double BarWidth = 1.6;
 const QColor Ink = Qt::black;
 const QColor Guide(0x80, 0x80, 0x80);
 const QColor Band(0xE0, 0xE0, 0xE0);
-
-QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 QFont documentFont(const char *family, int size, bool bold = false) {
     QFont font(QString::fromLatin1(family));
@@ -67,7 +65,7 @@ struct Page {
 QString provenanceText() {
     QStringList lines;
     for (const std::string &line : ProvenanceLines())
-        lines << text(line);
+        lines << ToQString(line);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -108,9 +106,10 @@ private:
 
     void addMonoLines(const std::vector<std::string> &lines) {
         // A line wider than the page goes on in the next line, never off the paper.
-        const auto perLine = static_cast<qsizetype>(area_.width() / (MonoSize * MonoAdvance));
+        const double advance = QFontMetricsF(mono()).horizontalAdvance(QLatin1Char('M'));
+        const auto perLine = static_cast<qsizetype>(area_.width() / advance);
         for (const std::string &line : lines) {
-            const QString whole = text(line);
+            const QString whole = ToQString(line);
             for (qsizetype start = 0; start == 0 || start < whole.size(); start += perLine) {
                 ensureRoom(MonoLine);
                 const QString piece = whole.mid(start, perLine);
@@ -179,7 +178,7 @@ private:
         painter.setPen(Ink);
         painter.setFont(sans(TextSize));
         painter.drawText(QRectF(left, y - ChartRowHeight / 2, ChartLabelWidth - 6, ChartRowHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, text(scale.name));
+                         Qt::AlignRight | Qt::AlignVCenter, ToQString(scale.name));
         painter.drawText(QRectF(plot.right() + 6, y - ChartRowHeight / 2, ChartValueWidth, ChartRowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 (%2 to %3)").arg(scale.t).arg(scale.lower).arg(scale.upper));
@@ -210,12 +209,12 @@ void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &se
     painter.setPen(Ink);
     painter.setFont(sans(TitleSize, true));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), 14), Qt::AlignLeft | Qt::AlignVCenter,
-                     text(std::string(ProgramTitle)));
+                     ToQString(ProgramTitle));
     painter.setFont(sans(TextSize));
     painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Scored %1").arg(text(section.scoredAt)));
+                     QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
     painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12), Qt::AlignRight | Qt::AlignVCenter,
-                     text(PageLabel(page, pageCount)));
+                     ToQString(PageLabel(page, pageCount)));
     painter.setPen(QPen(Guide, 0.6));
     painter.drawLine(QPointF(area.left(), area.top() + HeaderHeight - 2), QPointF(area.right(), area.top() + HeaderHeight - 2));
     painter.drawLine(QPointF(area.left(), layout.footerTop() - 3), QPointF(area.right(), layout.footerTop() - 3));
@@ -289,8 +288,8 @@ QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections) {
         QPdfWriter writer(&buffer);
         writer.setPageLayout(LocalePageLayout());
         writer.setResolution(1200);
-        writer.setTitle(text(std::string(ProgramTitle)));
-        writer.setCreator(QStringLiteral("ZIREDEVEV"));
+        writer.setTitle(ToQString(ProgramTitle));
+        writer.setCreator(ToQString(ProgramName));
         if (!PaintReportDocument(writer, sections))
             return {};
     }

@@ -2,7 +2,6 @@
 
 #include "platform_error.h"
 #include "print_service.h"
-#include "program_config.h"
 #include "report_document.h"
 
 #include <QPrintDialog>
@@ -12,11 +11,9 @@
 namespace zalk {
 
 namespace {
-QString jobName() { return QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size())); }
-
 // The document's own margins on whatever paper the printer has.
 void prepare(QPrinter &printer) {
-    printer.setDocName(jobName());
+    printer.setDocName(PrintJobName());
     const QPageLayout margins = LocalePageLayout();
     printer.setPageMargins(margins.margins(), margins.units());
 }

@@ -1,5 +1,6 @@
 #include "template_form.h"
 
+#include "about_key.h"
 #include "accessibility.h"
 #include "correlation_matrix.h"
 #include "dialogs.h"
@@ -9,6 +10,7 @@
 #include "program_config.h"
 #include "program_folder.h"
 #include "program_icon.h"
+#include "qt_text.h"
 #include "results_report.h"
 #include "window_placement.h"
 #include "worksheet_entries.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 
 namespace zalk {
@@ -39,10 +40,6 @@ constexpr int GridTopWhenShown = 200;
 bool movesWithinWindow(const QEvent *event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 } // namespace
 
@@ -78,8 +75,7 @@ void TfrmTemplate::connectHandlers() {
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmTemplate::cmdHelpClick);
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplate::cmdReturnClick);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            [this] { dialogs_.information(AboutText()); });
+    AddAboutKey(this, dialogs_);
     for (QLineEdit *field : inputFields_)
         field->installEventFilter(this);
     memoComments->installEventFilter(this);
@@ -111,12 +107,12 @@ void TfrmTemplate::FormCreate() {
     for (QLabel *heading : columnHeadings_)
         heading->hide();
     lblItems->hide();
-    setWindowTitle(fromStd(ProgramTitle));
-    DescripFld->setPlainText(fromStd(Description()));
+    setWindowTitle(ToQString(ProgramTitle));
+    DescripFld->setPlainText(ToQString(Description()));
     for (int k = 0; k < InputFieldCount; ++k)
-        SetFieldLabel(inputLabels_[k], inputFields_[k], fromStd(InputLabels[k]));
+        SetFieldLabel(inputLabels_[k], inputFields_[k], ToQString(InputLabels[k]));
     // The settings were taken from the options when the worksheet was built; they stay fixed.
-    lblGridColumnsTitle->setText(fromStd(GridColumnsTitle));
+    lblGridColumnsTitle->setText(ToQString(GridColumnsTitle));
     cmdHelp->setVisible(settings_.UseMatrix);
     grdData->setVisible(settings_.UseItemGrid);
     if (settings_.UseItemGrid)

@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "fonts.h"
 #include "program_config.h"
+#include "qt_text.h"
 #include "item_grid.h"
 
 #include <QFrame>
@@ -93,8 +94,7 @@ void TfrmTemplate::createControls() {
     memoComments->setFont(CourierNewPixels(12));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setTabChangesFocus(true);
-    SetFieldLabel(lblComments, memoComments,
-                  QString::fromUtf8(NotesCaption.data(), static_cast<qsizetype>(NotesCaption.size())));
+    SetFieldLabel(lblComments, memoComments, ToQString(NotesCaption));
 
     createButtons();
     createHelpPanel();

@@ -1,5 +1,6 @@
 #include "template_results.h"
 
+#include "about_key.h"
 #include "accessibility.h"
 #include "dialogs.h"
 #include "error_handler.h"
@@ -7,6 +8,7 @@
 #include "fonts.h"
 #include "program_config.h"
 #include "program_icon.h"
+#include "qt_text.h"
 #include "report_document.h"
 #include "safe_file.h"
 #include "window_placement.h"
@@ -111,30 +113,25 @@ void TfrmTemplateResults::createMenu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *file = bar->addMenu(QStringLiteral("Printer options..."));
     file->setObjectName(QStringLiteral("File1"));
-    QAction *printAll = file->addAction(QStringLiteral("Print All"));
-    printAll->setObjectName(QStringLiteral("mnuPrint"));
-    QAction *printSelection = file->addAction(QStringLiteral("Print Selection"));
-    printSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    connect(printAll, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
-    connect(printSelection, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintSelectionClick);
-    // The clinical document: a PDF with the profile chart, its preview, and printing with a choice.
-    file->addSeparator();
-    const auto addItem = [this, file](const char *caption, const char *name, void (TfrmTemplateResults::*handler)()) {
+    // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
+    const auto addItem = [this, file](const char *caption, const char *name, void (TfrmTemplateResults::*handler)(),
+                                      const QKeySequence &key) {
         QAction *item = file->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
+        item->setShortcut(key);
         connect(item, &QAction::triggered, this, handler);
-        return item;
     };
-    addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick);
-    addItem("Print Preview...", "mnuPrintPreview", &TfrmTemplateResults::mnuPrintPreviewClick);
-    addItem("Print...", "mnuPrintDocument", &TfrmTemplateResults::mnuPrintDocumentClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
-    printAll->setShortcut(QKeySequence::Print);
+    addItem("Print All", "mnuPrint", &TfrmTemplateResults::mnuPrintClick, QKeySequence::Print);
+    addItem("Print Selection", "mnuPrintSelection", &TfrmTemplateResults::mnuPrintSelectionClick, {});
+    // The clinical document: a PDF with the profile chart, its preview, and printing with a choice.
+    file->addSeparator();
+    addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick, {});
+    addItem("Print Preview...", "mnuPrintPreview", &TfrmTemplateResults::mnuPrintPreviewClick, {});
+    addItem("Print...", "mnuPrintDocument", &TfrmTemplateResults::mnuPrintDocumentClick,
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdSaveOutputClick);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            [this] { dialogs_.information(AboutText()); });
+    AddAboutKey(this, dialogs_);
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [bar, file] {
         bar->setActiveAction(file->menuAction());
         file->setActiveAction(file->actions().constFirst());
@@ -168,8 +165,7 @@ void TfrmTemplateResults::closeEvent(QCloseEvent *event) {
 
 void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const ScaleScores &scores) {
     show();
-    setWindowTitle(QStringLiteral("Results viewer: ") +
-                   QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size())));
+    setWindowTitle(QStringLiteral("Results viewer: ") + ToQString(ProgramTitle));
     AppendResultsReport(worksheet, scores, QLocale::system().decimalPoint());
 }
 
@@ -179,8 +175,9 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
     const bool haveLines = !memoResults->document()->isEmpty();
     const ResultsReport report =
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
-    sections_.push_back({ScoringTimeNow(),
-                         BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines, scores});
+    // The separator belongs to the memo, where reports follow each other, not to the document.
+    const auto ownLines = report.lines.begin() + (haveLines ? 1 : 0);
+    sections_.push_back({ScoringTimeNow(), {ownLines, report.lines.end()}, scores});
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : report.cellRejections)
         ShowRejection(dialogs_, cell);

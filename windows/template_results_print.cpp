@@ -1,4 +1,5 @@
-// Printing the results: the whole report or the selected part, at once on the default printer.
+// Printing the results: the report text (all or the selected part) at once on the default
+// printer, and the clinical document as a PDF, in a preview or through the print dialog.
 #include "template_results.h"
 
 #include "dialogs.h"
@@ -6,7 +7,6 @@
 #include "platform_error.h"
 #include "file_dialogs.h"
 #include "printer_text_device.h"
-#include "program_config.h"
 #include "report_document.h"
 #include "report_printing.h"
 #include "safe_file.h"
@@ -44,13 +44,8 @@ void TfrmTemplateResults::printText(const QString &text) {
     font.setPointSize(PrintPointSize);
     // The screen's hinting is tuned to screen pixels; paper keeps the font's own widths.
     font.setHintingPreference(QFont::PreferDefaultHinting);
-    const QString jobName = QString::fromLatin1(ProgramTitle.data(), static_cast<qsizetype>(ProgramTitle.size()));
-    RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font, jobName); });
+    RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font); });
 }
-
-} // namespace zalk
-
-namespace zalk {
 
 bool TfrmTemplateResults::haveDocument() {
     if (!sections_.empty())

@@ -1,5 +1,6 @@
 #include "batch.h"
 #include "program_version.h"
+#include "qt_text.h"
 #include "single_case.h"
 
 #include <QCommandLineParser>
@@ -47,7 +48,6 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
             QString::fromLatin1(valueName)};
 }
 
-
 // The document needs fonts, so --pdf runs a GUI application without a display.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
@@ -63,8 +63,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
 int main(int argc, char *argv[]) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zalk-score"));
-    QCoreApplication::setApplicationVersion(
-        QString::fromLatin1(zalk::ProgramVersion.data(), static_cast<qsizetype>(zalk::ProgramVersion.size())));
+    QCoreApplication::setApplicationVersion(zalk::ToQString(zalk::ProgramVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));

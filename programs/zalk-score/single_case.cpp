@@ -35,7 +35,6 @@ bool printLines(const std::vector<std::string> &lines) {
     return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
-
 // The document for one case; false with the reason on standard error when it cannot be written.
 bool writePdf(const QString &path, const zalk::ReportSection &section) {
     const QByteArray pdf = zalk::ReportDocumentPdf({section});
@@ -64,13 +63,11 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
     const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1], tellUser);
     const zalk::ReportWorksheet worksheet =
         zalk::ProgramReportWorksheet(toUtf8(notes), entries[0].text, entries[1].text);
-    if (!pdfPath.isEmpty()) {
-        const zalk::ReportSection section{
-            zalk::ScoringTimeNow(),
-            zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines, scores};
-        return writePdf(pdfPath, section) ? 0 : WriteFailed;
-    }
-    if (!printLines(zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines)) {
+    const std::vector<std::string> lines =
+        zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines;
+    if (!pdfPath.isEmpty())
+        return writePdf(pdfPath, {zalk::ScoringTimeNow(), lines, scores}) ? 0 : WriteFailed;
+    if (!printLines(lines)) {
         std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
         return WriteFailed;
     }

@@ -37,18 +37,18 @@ bool offersCells(QAccessibleInterface *root) {
     return false;
 }
 
-// Every accessible object below `root` whose widget is hidden says it is not showing.
+// Every accessible object below `root` whose widget is hidden (or, without a widget of its own,
+// whose parent is hidden) says it is not showing.
 void expectHiddenNotShowing(QAccessibleInterface *root, QStringList &problems) {
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface *child = root->child(i);
         if (!child)
             continue;
         auto *widget = qobject_cast<QWidget *>(child->object());
-        const bool hidden = widget ? !widget->isVisible() : !root->state().invisible ? false : true;
+        const bool hidden = widget ? !widget->isVisible() : bool(root->state().invisible);
         if (hidden && !child->state().invisible)
             problems << child->text(QAccessible::Name) + "/" + (widget ? widget->objectName() : QString("cell"));
-        if (hidden || !child->state().invisible)
-            expectHiddenNotShowing(child, problems);
+        expectHiddenNotShowing(child, problems);
     }
 }
 

@@ -22,11 +22,14 @@ const std::string ProspectiveColumn = "prospective";
 // single blanks, and the cells it quotes quoted short and on one line.
 std::string oneLine(std::string message, const std::vector<std::string> &quotedCells) {
     for (const std::string &cell : quotedCells) {
+        // The checks quote a long entry shortened already; its line breaks still need showing.
+        const std::string asQuoted = ShortenedForMessage(cell);
         const std::string quoted = QuotedCell(cell);
-        if (cell.empty() || quoted == cell)
+        if (cell.empty() || quoted == asQuoted)
             continue;
-        for (auto at = message.find(cell); at != std::string::npos; at = message.find(cell, at + quoted.size()))
-            message.replace(at, cell.size(), quoted);
+        for (const std::string &form : {cell, asQuoted})
+            for (auto at = message.find(form); at != std::string::npos; at = message.find(form, at + quoted.size()))
+                message.replace(at, form.size(), quoted);
     }
     std::string line;
     std::size_t start = 0;
@@ -90,22 +93,36 @@ constexpr std::string_view FormulaStarts = "=+-@";
 constexpr std::array<std::string_view, 4> FullWidthFormulaStarts = {"\xEF\xBC\x9D", "\xEF\xBC\x8B",
                                                                     "\xEF\xBC\x8D", "\xEF\xBC\xA0"};
 
+// Blanks a spreadsheet skips before it reads a formula: ASCII white space, the no-break space
+// and the ideographic space.
+constexpr std::array<std::string_view, 8> LeadingBlanks = {" ", "\t", "\r", "\n", "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
+
+std::string_view afterLeadingBlanks(std::string_view text) {
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (std::string_view blank : LeadingBlanks)
+            if (text.substr(0, blank.size()) == blank) {
+                text.remove_prefix(blank.size());
+                skipped = true;
+            }
+    }
+    return text;
+}
+
 bool startsFormula(const std::string &cell) {
     if (cell.empty())
         return false;
     if (cell.front() == '\t' || cell.front() == '\r' || cell.front() == '\n')
         return true;
-    const std::size_t first = cell.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    const std::string_view rest = afterLeadingBlanks(cell);
+    if (rest.empty())
         return false;
-    if (FormulaStarts.find(cell[first]) != std::string_view::npos)
+    if (FormulaStarts.find(rest.front()) != std::string_view::npos)
         return true;
-    const std::string_view rest = std::string_view(cell).substr(first);
     return std::any_of(FullWidthFormulaStarts.begin(), FullWidthFormulaStarts.end(),
                        [&](std::string_view start) { return rest.substr(0, start.size()) == start; });
 }
 
-constexpr std::size_t QuotedCellLength = 60;
 constexpr std::size_t ListedExtraCells = 10;
 } // namespace
 
@@ -129,8 +146,7 @@ std::string GuardFormula(const std::string &cell) {
 
 std::string QuotedCell(const std::string &cell) {
     std::string quoted;
-    const std::string shown = cell.size() > QuotedCellLength ? FirstCharacters(cell, QuotedCellLength) : cell;
-    for (const char c : shown) {
+    for (const char c : ShortenedForMessage(cell)) {
         if (c == '\r')
             quoted += "\\r";
         else if (c == '\n')
@@ -140,9 +156,20 @@ std::string QuotedCell(const std::string &cell) {
         else
             quoted += c;
     }
-    if (shown.size() < cell.size())
-        quoted += "... (" + std::to_string(cell.size()) + " characters)";
     return quoted;
+}
+
+namespace {
+std::string counted(std::size_t count, const std::string &one, const std::string &many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+} // namespace
+
+std::string BatchSummary(std::size_t scored, std::size_t rejected, std::size_t skippedBlankLines) {
+    std::string summary = counted(scored, "row", "rows") + " scored, " + counted(rejected, "row", "rows") + " rejected";
+    if (skippedBlankLines > 0)
+        summary += ", " + counted(skippedBlankLines, "empty line", "empty lines") + " skipped";
+    return summary;
 }
 
 BatchScorer::BatchScorer(BatchOptions options)

@@ -68,4 +68,8 @@ std::string GuardFormula(const std::string &cell);
 // and a long cell cut short with its length, so an error stays one short line.
 std::string QuotedCell(const std::string &cell);
 
+// The closing summary of a batch: "2 rows scored, 1 row rejected", with ", N empty lines
+// skipped" only when there were some.
+std::string BatchSummary(std::size_t scored, std::size_t rejected, std::size_t skippedBlankLines);
+
 } // namespace zalk

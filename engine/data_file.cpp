@@ -1,5 +1,6 @@
 #include "data_file.h"
 
+#include "entry_checks.h"
 #include "number_format.h"
 
 #include <algorithm>
@@ -27,6 +28,16 @@ bool parseNumber(const std::string &word, double &value) {
 }
 } // namespace
 
+namespace {
+// A grid cell as one word the reader reads back whole: the blanks inside it go (the cell's
+// number ignores them), and a cell longer than a word is written as the number it holds.
+std::string cellWord(const std::string &cell) {
+    std::string word;
+    std::copy_if(cell.begin(), cell.end(), std::back_inserter(word), [](char c) { return !isSeparator(c); });
+    return word.size() <= MaxWordLength ? word : FormatGeneral6(TextToReal(word).value);
+}
+} // namespace
+
 std::string FormatDataFile(const DataFileContent &content) {
     std::string text;
     for (const std::string &input : content.inputs)
@@ -34,7 +45,7 @@ std::string FormatDataFile(const DataFileContent &content) {
     if (content.withGrid)
         for (const auto &row : content.gridCells)
             for (const std::string &cell : row)
-                text += cell + " ";
+                text += cellWord(cell) + " ";
     if (content.withMatrix) {
         const int order = std::min(content.matrixOrder, MaxMatrixOrder);
         for (int i = 1; i <= order; ++i)
@@ -94,10 +105,10 @@ void restoreGrid(DataFileReader &reader, RestoredData &data) {
     const auto rows = wholeNumberIn(data.inputs[1]);
     if (!rows)
         throw DataFileError(notAnInteger(data.inputs[1]));
-    if (*columns > MaxGridColumns || *rows > MaxGridRows)
+    if (*columns < 0 || *rows < 0 || *columns > MaxGridColumns || *rows > MaxGridRows)
         throw DataFileError("The data file asks for an item grid of " + std::to_string(*columns) +
-                            " columns and " + std::to_string(*rows) + " rows; at most " +
-                            std::to_string(MaxGridColumns) + " columns and " +
+                            " columns and " + std::to_string(*rows) + " rows; 0 to " +
+                            std::to_string(MaxGridColumns) + " columns and 0 to " +
                             std::to_string(MaxGridRows) + " rows can be shown.");
     data.gridSize = RestoredData::GridSize{*columns, *rows};
     for (int r = 0; r < *rows; ++r) {

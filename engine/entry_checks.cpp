@@ -19,10 +19,15 @@ double placeValue(int k) {
 }
 
 std::string quoted(const std::string &label, const std::string &shown) {
-    return "(  " + label + "  " + shown + "  )";
+    return "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
 }
 
-std::string threeDecimals(double value) { return FormatFixed(value, 3, 3); }
+// A value beyond a double's range (an entry of more than 308 digits) has no figures to show.
+std::string threeDecimals(double value) {
+    if (!std::isinf(value))
+        return FormatFixed(value, 3, 3);
+    return value > 0 ? "a number of more than 308 digits" : "a negative number of more than 308 digits";
+}
 
 const std::string InputErrorHeading = "INPUT ERROR";
 
@@ -39,6 +44,13 @@ std::string FirstCharacters(const std::string &text, std::size_t count) {
             return text.substr(0, i);
     }
     return text;
+}
+
+std::string ShortenedForMessage(const std::string &text) {
+    if (text.size() <= MessageQuoteLength)
+        return text;
+    const std::string shown = FirstCharacters(text, MessageQuoteLength);
+    return shown.size() < text.size() ? shown + "... (" + std::to_string(text.size()) + " characters)" : shown;
 }
 
 bool ExceedsInputLength(const std::string &text) { return FirstCharacters(text, MaxInputLength) != text; }

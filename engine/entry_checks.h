@@ -58,4 +58,12 @@ bool ExceedsInputLength(const std::string &text);
 // The first `count` characters of UTF-8 text (a character is never split).
 std::string FirstCharacters(const std::string &text, std::size_t count);
 
+// How much of an entry a message quotes: a pasted entry of any length keeps a message short
+// enough to read and to fit on the screen.
+inline constexpr std::size_t MessageQuoteLength = 60;
+
+// `text` itself when it has at most MessageQuoteLength bytes; otherwise its first
+// MessageQuoteLength characters followed by "... (N characters)", N its length in bytes.
+std::string ShortenedForMessage(const std::string &text);
+
 } // namespace zalk

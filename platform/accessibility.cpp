@@ -13,8 +13,9 @@ QAccessibleInterface *windowOrHiddenView(const QString &className, QObject *obje
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget || className != QLatin1String(widget->metaObject()->className()))
         return nullptr;
-    // A window built on a plain QWidget.
-    if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject)
+    // A window built on a plain QWidget. Popups (a menu) and other windows of Qt's own classes
+    // keep Qt's own interfaces.
+    if (widget->windowType() == Qt::Window && widget->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Window);
     // A view hidden by the settings (which never change while the program runs) offers no
     // cells that claim to be showing.

@@ -1,10 +1,16 @@
 #include "output_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "native_path.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +18,11 @@
 namespace zalk {
 
 namespace {
+constexpr int TemporaryNameTries = 100;
+// How long a window waits for a FIFO's reader: long enough for one that is just starting.
+constexpr int FifoReaderTries = 50;
+constexpr useconds_t FifoReaderPause = 20000;
+
 // A file by what it is, not by its name: its device and inode.
 struct Identity {
     dev_t device = 0;
@@ -23,7 +34,7 @@ std::optional<Identity> identityOf(const struct stat &status) { return Identity{
 
 std::optional<Identity> identityOf(const QString &path) {
     struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? identityOf(status) : std::nullopt;
+    return ::stat(NativePath(path).constData(), &status) == 0 ? identityOf(status) : std::nullopt;
 }
 
 std::optional<Identity> identityOf(int descriptor) {
@@ -31,58 +42,113 @@ std::optional<Identity> identityOf(int descriptor) {
     return ::fstat(descriptor, &status) == 0 ? identityOf(status) : std::nullopt;
 }
 
-bool isStandardStream(const QString &path) { return path.isEmpty() || path == QLatin1String("-"); }
-
 bool namesStandardOutput(const QString &path) {
-    if (isStandardStream(path))
+    if (IsStandardStream(path))
         return true;
     // /dev/stdout into a pipe has no name of its own to replace: it is the descriptor itself.
     const auto named = identityOf(path);
     return named && named == identityOf(STDOUT_FILENO);
 }
 
-bool isSpecialFile(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A link is followed to the file it names, which is the one replaced; a dangling link is
+// replaced itself.
+QByteArray followedLink(const QByteArray &path) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+}
+
+QByteArray temporaryNameFor(const QByteArray &target) {
+    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
 }
 } // namespace
 
-OutputFile::OutputFile(QString path) : path_(std::move(path)), toStandardOutput_(namesStandardOutput(path_)) {}
+bool IsStandardStream(const QString &path) { return path.isEmpty() || path == QLatin1String("-"); }
+
+OutputFile::OutputFile(const QString &path, FifoReader fifoReader)
+    : path_(NativePath(path)), fifoReader_(fifoReader), toStandardOutput_(namesStandardOutput(path)) {}
 
 OutputFile::~OutputFile() { abandon(); }
 
-bool OutputFile::open() {
-    if (toStandardOutput_) {
-        auto out = std::make_unique<QFile>();
-        const bool opened = out->open(stdout, QIODevice::WriteOnly);
-        device_ = std::move(out);
-        if (!opened)
-            error_ = device_->errorString();
-        return opened;
-    }
-    if (isSpecialFile(path_))
-        device_ = std::make_unique<QFile>(path_);
-    else
-        device_ = std::make_unique<QSaveFile>(path_);
-    if (device_->open(QIODevice::WriteOnly))
-        return true;
-    error_ = device_->errorString();
+bool OutputFile::fail(QString reason) {
+    error_ = std::move(reason);
     return false;
 }
 
-bool OutputFile::write(std::string_view bytes) {
-    if (!device_) {
-        error_ = QStringLiteral("the file is not open");
+bool OutputFile::open() {
+    if (toStandardOutput_) {
+        device_ = std::make_unique<QFile>();
+        return device_->open(stdout, QIODevice::WriteOnly) || fail(device_->errorString());
+    }
+    const QByteArray target = followedLink(path_);
+    struct stat status {};
+    const bool exists = ::stat(target.constData(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode))
+        return fail(systemReason(EISDIR));
+    if (exists && !S_ISREG(status.st_mode))
+        return openDirectly(target);
+    return openTemporary(target, exists ? &status : nullptr);
+}
+
+bool OutputFile::openDirectly(const QByteArray &target) {
+    // Without O_NONBLOCK, opening a FIFO waits for a reader for as long as none comes.
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifoReader_ == FifoReader::WaitBriefly ? O_NONBLOCK : 0);
+    int descriptor = ::open(target.constData(), flags);
+    for (int tries = 1; descriptor < 0 && errno == ENXIO && tries < FifoReaderTries; ++tries) {
+        ::usleep(FifoReaderPause);
+        descriptor = ::open(target.constData(), flags);
+    }
+    if (descriptor < 0)
+        return fail(errno == ENXIO ? QStringLiteral("It is a FIFO that no program is reading.") : systemReason(errno));
+    // Once open, writes wait for the reader as usual.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    device_ = std::make_unique<QFile>();
+    if (!device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(device_->errorString());
+    }
+    target_ = target;
+    return true;
+}
+
+bool OutputFile::openTemporary(const QByteArray &target, const struct stat *existing) {
+    // A replaced file keeps its permissions; a new one gets those the user's umask allows.
+    const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        const QByteArray name = temporaryNameFor(target);
+        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno == EEXIST)
+            continue;
+        if (descriptor < 0)
+            return fail(systemReason(errno));
+        if (existing)
+            ::fchmod(descriptor, mode);
+        temporary_ = name;
+        target_ = target;
+        device_ = std::make_unique<QFile>();
+        if (device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(descriptor);
+        fail(device_->errorString());
+        abandon();
         return false;
     }
+    return fail(systemReason(EEXIST));
+}
+
+bool OutputFile::write(std::string_view bytes) {
+    if (!device_)
+        return fail(QStringLiteral("the file is not open"));
     // A short write carries no reason; writing the rest gives the platform's ("No space left
     // on device").
     while (!bytes.empty()) {
         const qint64 written = device_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        if (written <= 0) {
-            error_ = device_->errorString();
-            return false;
-        }
+        if (written <= 0)
+            return fail(device_->errorString());
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -93,38 +159,47 @@ bool OutputFile::commit() {
         return false;
     // A buffered write that failed (a full disk) shows only here; a save must not go on then.
     if (!device_->flush()) {
-        error_ = device_->errorString();
+        fail(device_->errorString());
         abandon();
         return false;
     }
-    if (auto *save = qobject_cast<QSaveFile *>(device_.get())) {
-        const bool committed = save->commit();
-        if (!committed)
-            error_ = save->errorString();
-        device_.reset();
-        return committed;
+    if (!temporary_.isEmpty() && ::fsync(device_->handle()) != 0) {
+        fail(systemReason(errno));
+        abandon();
+        return false;
     }
     device_->close();
     const bool closed = device_->error() == QFileDevice::NoError;
     if (!closed)
-        error_ = device_->errorString();
+        fail(device_->errorString());
     device_.reset();
-    return closed;
+    if (closed && !temporary_.isEmpty() && ::rename(temporary_.constData(), target_.constData()) != 0) {
+        fail(systemReason(errno));
+        abandon();
+        return false;
+    }
+    if (!closed) {
+        abandon();
+        return false;
+    }
+    temporary_.clear();
+    return true;
 }
 
 void OutputFile::abandon() {
-    if (auto *save = qobject_cast<QSaveFile *>(device_.get()))
-        save->cancelWriting();
     device_.reset();
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+    temporary_.clear();
 }
 
 QString OutputFile::errorString() const { return error_; }
 
 bool IsSameFile(const QString &input, const QString &output) {
-    if (isStandardStream(output))
+    if (IsStandardStream(output))
         return false;
     const auto written = identityOf(output);
-    return written && written == (isStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
+    return written && written == (IsStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
 }
 
 } // namespace zalk

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace zalk {
 
@@ -36,10 +38,25 @@ DataFileLocation ChooseDataFileLocation(const QString &programFile, bool program
     return {QDir(userDataFolder).filePath(dataFileName()), beside, true};
 }
 
+QString UserDataHome(const QString &xdgDataHome, const QString &home, const QString &passwordHome) {
+    const auto absolute = [](const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); };
+    if (absolute(xdgDataHome))
+        return QDir::cleanPath(xdgDataHome);
+    return QDir::cleanPath(QDir(absolute(home) ? home : passwordHome).filePath(QStringLiteral(".local/share")));
+}
+
+namespace {
+QString passwordDatabaseHome() {
+    const struct passwd *entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+}
+} // namespace
+
 DataFileLocation ProgramDataFileLocation() {
     static const DataFileLocation location = ChooseDataFileLocation(
         QCoreApplication::applicationFilePath(), QFileInfo(ProgramFolder()).isWritable(),
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+        QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"), passwordDatabaseHome()))
+            .filePath(QCoreApplication::applicationName()));
     return location;
 }
 

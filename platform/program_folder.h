@@ -13,7 +13,8 @@ QString DataFilePathBeside(const QString &programFile);
 // Where the worksheet keeps its data file.
 struct DataFileLocation {
     QString path;        // written, read and deleted here
-    QString earlierPath; // read while `path` holds no file: one kept beside the program before
+    QString earlierPath; // read while the folder of `path` does not exist: the program has not
+                         // kept a file of its own there yet, nor been told to clear one
     bool createFolder = false; // the folder of `path` is made when the file is first written
 };
 
@@ -23,6 +24,12 @@ struct DataFileLocation {
 // the program until it has its own.
 DataFileLocation ChooseDataFileLocation(const QString &programFile, bool programFolderWritable,
                                         const QString &userDataFolder);
+
+// The user's data folder by the XDG rule: $XDG_DATA_HOME when it is an absolute path (a relative
+// one is ignored), otherwise .local/share in the home folder, which is $HOME when that is an
+// absolute path and otherwise the one the password database gives. An installed copy keeps its
+// data file in a folder named after the program there.
+QString UserDataHome(const QString &xdgDataHome, const QString &home, const QString &passwordHome);
 
 // The location for the running program, decided when first asked.
 DataFileLocation ProgramDataFileLocation();

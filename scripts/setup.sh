@@ -15,7 +15,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream lintian file
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
   chromium
-  xvfb xauth
+  xvfb xauth x11-utils xdotool openbox
 )
 # Node.js for the page's tests: Debian's, unless the machine has one already.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -317,7 +317,7 @@ void TfrmTemplate::btnclearDataClick() {
     for (QLineEdit *field : inputFields_)
         field->clear();
     memoComments->clear();
-    QFile::remove(dataFile_.path);
+    deleteDataFile();
     for (auto &column : matrixValues_)
         column.fill(0.0);
     emptyGridDataCells();

@@ -99,6 +99,7 @@ private:
     void resizeNotes(int height);
     void applyInputRowVisibility();
     void readDataFile(const QString &path);
+    void deleteDataFile();
     // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
     void sizeGridCells();
     // The data cells' texts, [row][column - 1].

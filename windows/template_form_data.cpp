@@ -27,15 +27,17 @@ void TfrmTemplate::SaveCurrentData() {
     content.matrixOrder = matrixOrder_;
     content.matrix = matrixValues_;
     if (dataFile_.createFolder)
-        QDir().mkpath(QFileInfo(dataFile_.path).absolutePath());
+        MakeFolderFor(dataFile_.path);
     WriteFileSafely(dataFile_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
 }
 
 void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
     RunCommand(dialogs_, [this] {
-        // Until the program has a data file of its own, it reads one it kept elsewhere before.
-        const bool ownFile = QFileInfo::exists(dataFile_.path) || dataFile_.earlierPath.isEmpty();
+        // Until the program has a folder of its own for the data file, it reads one it kept
+        // elsewhere before; once it has (a Compute or Clear Data made it), never again.
+        const bool ownFile = dataFile_.earlierPath.isEmpty() ||
+                             QFileInfo::exists(QFileInfo(dataFile_.path).absolutePath());
         const QString path = ownFile ? dataFile_.path : dataFile_.earlierPath;
         // A folder of the data file's name is no data file: there is nothing to say about it.
         // A device or FIFO is never opened: it could block the start or never end.
@@ -55,6 +57,16 @@ void TfrmTemplate::LoadPreviousData() {
         }
     });
     applyInputRowVisibility();
+}
+
+void TfrmTemplate::deleteDataFile() {
+    RunCommand(dialogs_, [this] {
+        // The folder stays as the mark that the entries were cleared: an older file kept
+        // elsewhere must not bring them back at the next start.
+        if (dataFile_.createFolder)
+            MakeFolderFor(dataFile_.path);
+        RemoveFile(dataFile_.path);
+    });
 }
 
 void TfrmTemplate::readDataFile(const QString &path) {

@@ -125,8 +125,10 @@ void TfrmTemplateResults::createMenu() {
     addItem("Print Selection", "mnuPrintSelection", &TfrmTemplateResults::mnuPrintSelectionClick, {});
     // The clinical document: a PDF with the profile chart, its preview, and printing with a choice.
     file->addSeparator();
-    addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick, {});
-    addItem("Print Preview...", "mnuPrintPreview", &TfrmTemplateResults::mnuPrintPreviewClick, {});
+    addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick,
+            QKeySequence(Qt::CTRL | Qt::Key_E));
+    addItem("Print Preview...", "mnuPrintPreview", &TfrmTemplateResults::mnuPrintPreviewClick,
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     addItem("Print...", "mnuPrintDocument", &TfrmTemplateResults::mnuPrintDocumentClick,
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
@@ -142,6 +144,8 @@ void TfrmTemplateResults::createMenu() {
     saveStatus_->setObjectName(QStringLiteral("saveStatus"));
     statusBar()->addWidget(saveStatus_, 1);
     statusBar()->setSizeGripEnabled(false);
+    // "Saved" vouches only for the text as it was saved.
+    connect(memoResults, &QPlainTextEdit::textChanged, saveStatus_, &QLabel::clear);
     setFixedSize(ClientWidth, ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 

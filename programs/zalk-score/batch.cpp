@@ -1,12 +1,16 @@
 #include "batch.h"
 
 #include "batch_scoring.h"
+#include "native_path.h"
 #include "output_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -20,7 +24,23 @@ void tell(const QString &text) {
 }
 
 QString shownName(const QString &path, const char *standardName) {
-    return path.isEmpty() || path == QLatin1String("-") ? QString::fromLatin1(standardName) : path;
+    return zalk::IsStandardStream(path) ? QString::fromLatin1(standardName) : zalk::ShownPath(path);
+}
+
+// Opens the input by the bytes of its name; false with the reason in `error`.
+bool openInput(QFile &input, const QString &path, QString &error) {
+    if (zalk::IsStandardStream(path))
+        return input.open(stdin, QIODevice::ReadOnly) || (error = input.errorString(), false);
+    const int descriptor = ::open(zalk::NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (input.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descriptor);
+    error = input.errorString();
+    return false;
 }
 
 bool writeOut(zalk::OutputFile &output, std::string &pending) {
@@ -32,9 +52,8 @@ bool writeOut(zalk::OutputFile &output, std::string &pending) {
 // A line on the terminal that says how far the input has been read.
 class Progress {
 public:
-    Progress(const QFile &input, const QString &name)
-        : total_(input.size()), name_(name),
-          shown_(::isatty(STDERR_FILENO) && input.fileName() != QString() && total_ > ProgressThreshold) {}
+    Progress(const QFile &input, const QString &name, bool fromFile)
+        : total_(input.size()), name_(name), shown_(::isatty(STDERR_FILENO) && fromFile && total_ > ProgressThreshold) {}
     void update(qint64 done) {
         const int percent = static_cast<int>(100 * done / std::max<qint64>(total_, 1));
         if (!shown_ || percent == last_)
@@ -61,11 +80,9 @@ int ScoreCsvFile(const BatchCommand &command) {
     const QString inputName = shownName(command.input, "standard input");
     const QString outputName = shownName(command.output, "standard output");
     QFile input;
-    const bool fromStdin = command.input.isEmpty() || command.input == QLatin1String("-");
-    const bool opened = fromStdin ? input.open(stdin, QIODevice::ReadOnly)
-                                  : (input.setFileName(command.input), input.open(QIODevice::ReadOnly));
-    if (!opened) {
-        tell(QStringLiteral("cannot read %1: %2").arg(inputName, input.errorString()));
+    QString openError;
+    if (!openInput(input, command.input, openError)) {
+        tell(QStringLiteral("cannot read %1: %2").arg(inputName, openError));
         return FileProblem;
     }
 
@@ -95,7 +112,7 @@ int ScoreCsvFile(const BatchCommand &command) {
 
     // Writing over the input would lose it before it is read.
     if (zalk::IsSameFile(command.input, command.output)) {
-        tell(QStringLiteral("the output %1 is the input file; nothing was written").arg(command.output));
+        tell(QStringLiteral("the output %1 is the input file; nothing was written").arg(outputName));
         return FileProblem;
     }
     zalk::OutputFile output(command.output);
@@ -103,7 +120,7 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString()));
         return FileProblem;
     }
-    Progress progress(input, inputName);
+    Progress progress(input, inputName, !zalk::IsStandardStream(command.input));
     std::vector<char> chunk(ChunkSize);
     qint64 done = 0;
     for (;;) {
@@ -134,11 +151,7 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(problem);
         return FileProblem;
     }
-    QString summary = QStringLiteral("%1 rows scored, %2 rows rejected")
-                          .arg(scorer.scoredRows())
-                          .arg(scorer.rejectedRows());
-    if (scorer.skippedBlankLines() > 0)
-        summary += QStringLiteral(", %1 empty lines skipped").arg(scorer.skippedBlankLines());
-    tell(summary);
+    tell(QString::fromStdString(
+        zalk::BatchSummary(scorer.scoredRows(), scorer.rejectedRows(), scorer.skippedBlankLines())));
     return scorer.rejectedRows() > 0 ? SomeRejected : AllScored;
 }

@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "native_path.h"
 #include "program_version.h"
 #include "qt_text.h"
 #include "single_case.h"
@@ -8,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -48,15 +51,61 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
             QString::fromLatin1(valueName)};
 }
 
+// Starting a GUI application looks for a display server's socket in the runtime folder and
+// warns when XDG_RUNTIME_DIR is unset; a program that only writes a file needs neither, and
+// its standard error carries the entry errors.
+void dropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        previous(type, context, message);
+}
+
 // The document needs fonts, so --pdf runs a GUI application without a display.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--pdf" || std::string_view(argv[i]).starts_with("--pdf=")) {
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
+            const QtMessageHandler previous = qInstallMessageHandler(dropRuntimeFolderWarning);
+            auto application = std::make_unique<QGuiApplication>(argc, argv);
+            qInstallMessageHandler(previous);
+            return application;
         }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// The arguments as the bytes given: a file name that is not UTF-8 still names its file.
+QStringList argumentsKeepingBytes(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << zalk::TextFromNativeBytes(QByteArray(argv[i]));
+    return arguments;
+}
+
+// An argument that is text (an entry, a note), decoded as it always was.
+QString textOf(const QString &argument) { return QString::fromUtf8(zalk::NativePath(argument)); }
+
+QStringList textsOf(const QStringList &arguments) {
+    QStringList texts;
+    for (const QString &argument : arguments)
+        texts << textOf(argument);
+    return texts;
+}
+
+// --help and --version: what they print must arrive, or the exit status says it did not.
+int printInformation(const QString &text, const char *what) {
+    const QByteArray bytes = text.toLocal8Bit();
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+            static_cast<std::size_t>(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "zalk-score: cannot write the %s to standard output: %s\n", what, std::strerror(errno));
+    return WriteFailed;
+}
+
+// An option given twice is a mistake, not a choice of the last one.
+bool givenTwice(const QCommandLineParser &parser, const QCommandLineOption &option) {
+    return parser.values(option).size() > 1;
 }
 } // namespace
 
@@ -91,12 +140,18 @@ int main(int argc, char *argv[]) {
     parser.addPositionalArgument(QStringLiteral("PROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Prospective scale (8 to 40)."));
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(argumentsKeepingBytes(argc, argv)))
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        return printInformation(parser.helpText(), "help");
     if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+        return printInformation(QStringLiteral("zalk-score %1\n").arg(QCoreApplication::applicationVersion()),
+                                "version");
+    for (const QCommandLineOption &option : {pdfOption, outputOption, delimiterOption})
+        if (givenTwice(parser, option))
+            return usageError(QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
+    if (parser.isSet(pdfOption) && parser.value(pdfOption).isEmpty())
+        return usageError(QStringLiteral("--pdf needs a FILE name"));
 
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(csvOption)) {
@@ -119,6 +174,6 @@ int main(int argc, char *argv[]) {
         return usageError(QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
-    return ScoreSingleCase(arguments[0], arguments[1], parser.values(notesOption),
+    return ScoreSingleCase(textOf(arguments[0]), textOf(arguments[1]), textsOf(parser.values(notesOption)),
                            QLocale::system().decimalPoint(), parser.value(pdfOption));
 }

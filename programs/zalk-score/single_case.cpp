@@ -1,5 +1,6 @@
 #include "single_case.h"
 
+#include "native_path.h"
 #include "output_file.h"
 #include "report_document.h"
 #include "results_report.h"
@@ -42,7 +43,7 @@ bool writePdf(const QString &path, const zalk::ReportSection &section) {
     if (pdf.isEmpty() || !file.open() ||
         !file.write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))) || !file.commit()) {
         const QString reason = pdf.isEmpty() ? QStringLiteral("the document could not be made") : file.errorString();
-        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n", path.toLocal8Bit().constData(),
+        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n", zalk::ShownPath(path).toLocal8Bit().constData(),
                      reason.toLocal8Bit().constData());
         return false;
     }

@@ -13,6 +13,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     // The user's data folder (~/.local/share/ziredevev) is named after the program.
     QApplication::setApplicationName(QStringLiteral("ziredevev"));
+    // Ties the windows to the menu entry (the window class the desktop matches them by).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zalkscorer.ziredevev"));
     zalk::QtDialogs dialogs;
 
     zalk::TfrmTemplate frmTemplate(dialogs);

@@ -175,9 +175,20 @@ TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
         {"plain", "plain"}, {"", ""}, {"-", "'-"}, {" =1+2", "' =1+2"}, {"\n=1+2", "'\n=1+2"},
         {"\xef\xbc\x9d" "1+2", "'\xef\xbc\x9d" "1+2"}, {" -5", " -5"}, {"5e", "5e"}, {"+.", "'+."},
         {"-" + std::string(30000, '1'), "-" + std::string(30000, '1')},
-        {"-" + std::string(30000, '1') + "x", "'-" + std::string(30000, '1') + "x"}};
+        {"-" + std::string(30000, '1') + "x", "'-" + std::string(30000, '1') + "x"},
+        // Blanks a spreadsheet skips: no-break space, ideographic space, vertical tab, form feed.
+        {"\xC2\xA0=1+2", "'\xC2\xA0=1+2"}, {"\xE3\x80\x80@x", "'\xE3\x80\x80@x"}, {"\v+x", "'\v+x"},
+        {"\f-x", "'\f-x"}, {"\xC2\xA0 \f=1", "'\xC2\xA0 \f=1"}, {"\xC2\xA0plain", "\xC2\xA0plain"}};
     for (const auto &[cell, guarded] : cases)
         EXPECT_EQ(GuardFormula(cell), guarded) << cell;
 }
 
+} // namespace
+
+namespace {
+TEST(BatchSummary, CountsTakeTheSingularForOne) {
+    EXPECT_EQ(zalk::BatchSummary(1, 1, 0), "1 row scored, 1 row rejected");
+    EXPECT_EQ(zalk::BatchSummary(0, 2, 1), "0 rows scored, 2 rows rejected, 1 empty line skipped");
+    EXPECT_EQ(zalk::BatchSummary(3, 0, 2), "3 rows scored, 0 rows rejected, 2 empty lines skipped");
+}
 } // namespace

@@ -106,8 +106,12 @@ TEST(ParseDataFile, GridAndMatrixSections) {
     EXPECT_EQ(matrix.matrixEntries[1].value, 0.25);
     EXPECT_TRUE(matrix.matrixComplete);
 
-    EXPECT_NE(ParseDataFile("101 2", withRemembered(2, true)).problem.find("at most 100 columns"),
-              std::string::npos);
+    for (const char *size : {"101 2", "2 1001", "-1 2", "2 -3"}) {
+        const RestoredData refused = ParseDataFile(size, withRemembered(2, true));
+        EXPECT_NE(refused.problem.find("; 0 to 100 columns and 0 to 1000 rows can be shown."), std::string::npos)
+            << size;
+        EXPECT_FALSE(refused.gridSize) << size;
+    }
 }
 
 TEST(ParseDataFile, WhatTheWriterWritesReadsBack) {
@@ -127,6 +131,17 @@ TEST(ParseDataFile, WhatTheWriterWritesReadsBack) {
     EXPECT_EQ(data.gridCells, content.gridCells);
     ASSERT_EQ(data.matrixEntries.size(), 3u);
     EXPECT_EQ(data.matrixEntries[1].value, 0.25); // written with three decimals
+}
+
+TEST(ParseDataFile, GridCellsWithBlanksOrLongerThanAWordReadBackInTheirPlace) {
+    DataFileContent content;
+    content.inputs = {"2", "2", "", "", "", "", "", ""};
+    content.withGrid = true;
+    const std::string longCell = "1." + std::string(80, '5');
+    content.gridCells = {{"1 2", longCell}, {" 3\t", "4"}};
+    const RestoredData data = ParseDataFile(FormatDataFile(content), withRemembered(2, true));
+    ASSERT_TRUE(data.complete()) << data.problem;
+    EXPECT_EQ(data.gridCells, (std::vector<std::vector<std::string>>{{"12", "1.55556"}, {"3", "4"}}));
 }
 
 } // namespace

@@ -109,6 +109,28 @@ TEST(CheckScaleScore, MessageShowsValueWithThreeDecimals) {
                                      MessageKind::Warning}));
 }
 
+TEST(EntryMessages, QuoteALongEntryShortAndAnEndlessOneInWords) {
+    const std::string digits300(300, '9');
+    const auto huge = CheckScaleScore("L", ScanNumber(digits300).value);
+    ASSERT_TRUE(huge);
+    // 1e300 with three decimals: 301 digits, the point and three zeros.
+    EXPECT_NE(huge->text.find("(  L  1000000000000000"), std::string::npos) << huge->text;
+    EXPECT_NE(huge->text.find("... (305 characters)  )"), std::string::npos) << huge->text;
+    EXPECT_LT(huge->text.size(), 200u);
+    EXPECT_NE(CheckScaleScore("L", ScanNumber(std::string(400, '9')).value)->text.find(
+                  "(  L  a number of more than 308 digits  )"),
+              std::string::npos);
+    EXPECT_NE(CheckSampleSize("L", -HUGE_VAL)->text.find("(  L  a negative number of more than 308 digits  )"),
+              std::string::npos);
+    const std::string pasted = std::string(5000, '1') + "x" + std::string(5000, '2');
+    const Verdict verdict = ReadInputValue(pasted, "L");
+    ASSERT_TRUE(verdict.rejection);
+    EXPECT_EQ(verdict.rejection->text,
+              "INPUT ERROR\r(  L  " + std::string(60, '1') + "... (10001 characters)  )\r\rEnter numeric data only.");
+    EXPECT_NE(ReadInputValue(std::string(60, 'x'), "L").rejection->text.find(std::string(60, 'x') + "  )"),
+              std::string::npos);
+}
+
 TEST(CheckSampleSize, WholeNumbersAboveTwo) {
     EXPECT_FALSE(CheckSampleSize("L", 3));
     EXPECT_FALSE(CheckSampleSize("L", 1000));

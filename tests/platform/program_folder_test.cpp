@@ -12,7 +12,27 @@ private slots:
     void folderOfTheProgramFile();
     void dataFileLocation_data();
     void dataFileLocation();
+    void userDataHome_data();
+    void userDataHome();
 };
+
+void ProgramFolderTest::userDataHome_data() {
+    QTest::addColumn<QString>("xdgDataHome");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("home") << "" << "/home/u" << "/home/u/.local/share";
+    QTest::newRow("XDG_DATA_HOME") << "/data/u/" << "/home/u" << "/data/u";
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data" << "/home/u" << "/home/u/.local/share";
+    QTest::newRow("HOME unset") << "" << "" << "/var/lib/u/.local/share";
+    QTest::newRow("relative HOME") << "" << "u" << "/var/lib/u/.local/share";
+}
+
+void ProgramFolderTest::userDataHome() {
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    QCOMPARE(UserDataHome(xdgDataHome, home, "/var/lib/u"), expected);
+}
 
 void ProgramFolderTest::folderOfTheProgramFile_data() {
     QTest::addColumn<QString>("programFile");

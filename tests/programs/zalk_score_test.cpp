@@ -1,5 +1,6 @@
 #include "example_report.h"
 #include "full_disk.h"
+#include "program_version.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,36 @@ TEST(ZalkScore, UsageErrors) {
     }
 }
 
+TEST(ZalkScore, FileOptionsGivenTwiceOrEmptyAreUsageErrors) {
+    for (const char *args : {" --pdf '' 20 30", " --pdf a.pdf --pdf b.pdf 20 30", " --csv --output a --output b",
+                             " --csv --delimiter , --delimiter ';'"}) {
+        const ProcessResult r = runCommand("cd \"$(mktemp -d)\" && " + Program + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err.find("Usage: zalk-score"), std::string::npos) << args;
+    }
+}
+
+TEST(ZalkScore, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char *option : {" --help", " --version"}) {
+        const ProcessResult full = runCommand(Program + option + " > /dev/full");
+        EXPECT_EQ(full.status, 3) << option;
+        EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << option << full.err;
+        EXPECT_EQ(runCommand(Program + option + " >&-").status, 3) << option;
+        EXPECT_EQ(runCommand(Program + option).status, 0) << option;
+    }
+}
+
+TEST(ZalkScore, DocumentWithoutARuntimeFolderSaysNothing) {
+    const std::string folder = std::filesystem::temp_directory_path() / ("zalk-pdf-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const ProcessResult r = runCommand("env -u XDG_RUNTIME_DIR " + Program + " 20 30 --pdf " + folder + "/r.pdf");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/r.pdf"));
+    std::filesystem::remove_all(folder);
+}
+
 class ZalkScoreCsv : public testing::Test {
 protected:
     void SetUp() override {
@@ -128,7 +159,7 @@ TEST_F(ZalkScoreCsv, RejectedRowsGiveStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("\r\n41,30,,,,,,,,,,,,,,INPUT ERROR ("), std::string::npos);
     EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
-    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 1 rows rejected\n");
+    EXPECT_EQ(r.err, "zalk-score: 1 row scored, 1 row rejected\n");
 }
 
 TEST_F(ZalkScoreCsv, MissingColumnsLeaveNoOutputFile) {
@@ -160,7 +191,7 @@ TEST_F(ZalkScoreCsv, EmptyLinesAreSkippedAndCounted) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns + "\r\n"
                      "20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n");
-    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 0 rows rejected, 2 empty lines skipped\n");
+    EXPECT_EQ(r.err, "zalk-score: 1 row scored, 0 rows rejected, 2 empty lines skipped\n");
 }
 
 TEST_F(ZalkScoreCsv, HeaderOnlyGivesHeaderOnly) {
@@ -214,7 +245,7 @@ TEST_F(ZalkScoreCsv, LongCellsNeitherCrashNorFillTheError) {
                                        write("in.csv", "retrospective,prospective," + digits + "\n" +
                                                            digits + ",30,x\n20,30,y\n"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 1 rows rejected\n");
+    EXPECT_EQ(r.err, "zalk-score: 1 row scored, 1 row rejected\n");
     EXPECT_NE(r.out.find("\r\n20,30,y,43,"), std::string::npos);
 }
 
@@ -246,12 +277,33 @@ TEST_F(ZalkScoreCsv, OutputOntoAFifoOrDeviceIsWrittenThroughNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
 
+TEST_F(ZalkScoreCsv, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    // Written with printf so that the shell passes the bytes through untouched.
+    write(std::string("\xFF\xFE.csv"), rows(1));
+    for (const char *locale : {"C", "C.UTF-8", "de_DE.ISO-8859-1"}) {
+        std::filesystem::remove(folder / "res\xFE.csv");
+        std::filesystem::remove(folder / "r\xE9port.pdf");
+        const std::string run = "cd " + folder.string() + " && LC_ALL=" + locale + " " + ZALK_SCORE_PATH;
+        const ProcessResult csv = runCommand(run + " --csv \"$(printf '\\377\\376.csv')\" --output \"$(printf 'res\\376.csv')\"");
+        EXPECT_EQ(csv.status, 0) << locale << csv.err;
+        EXPECT_TRUE(std::filesystem::exists(folder / "res\xFE.csv")) << locale;
+        const ProcessResult pdf = runCommand(run + " 20 30 --pdf \"$(printf 'r\\351port.pdf')\"");
+        EXPECT_EQ(pdf.status, 0) << locale << pdf.err;
+        EXPECT_TRUE(std::filesystem::exists(folder / "r\xE9port.pdf")) << locale;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << locale;
+    }
+    const ProcessResult missing = runCommand(std::string(ZALK_SCORE_PATH) + " --csv \"$(printf '" + folder.string() +
+                                             "/\\376gone.csv')\"");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("/\\xFEgone.csv: No such file or directory"), std::string::npos) << missing.err;
+}
+
 TEST_F(ZalkScoreCsv, OutputToStandardOutputByName) {
     const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", rows(1)) +
                                        " --output /dev/stdout | cat");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
-    EXPECT_EQ(r.err, "zalk-score: 1 rows scored, 0 rows rejected\n");
+    EXPECT_EQ(r.err, "zalk-score: 1 row scored, 0 rows rejected\n");
 }
 
 TEST_F(ZalkScoreCsv, OutputThatIsTheInputIsRefused) {
@@ -287,7 +339,7 @@ TEST(ZalkScore, HelpAndVersion) {
     EXPECT_NE(help.out.find("3  the report or a file cannot be written"), std::string::npos);
     const ProcessResult version = runCommand(Program + " --version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "zalk-score 1.0.0\n");
+    EXPECT_EQ(version.out, "zalk-score " + std::string(zalk::ProgramVersion) + "\n");
 }
 
 } // namespace

@@ -63,6 +63,9 @@ private slots:
     void fieldFocusedAfterARejectionIsNamed();
     void hiddenControlsAreNotShowing();
     void ctrlSSavesAndSaysSoInTheStatus();
+    void savedStatusGoesWhenTheReportChanges();
+    void openMenuIsAMenuWithNamedItems();
+    void documentItemsHaveKeys();
     void f10OpensTheMenuOnItsFirstItem();
     void f1ShowsTheVersionAndTheWindowsCarryTheIcon();
 };
@@ -135,6 +138,66 @@ void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
     QCOMPARE(w.results->findChild<QLabel *>("saveStatus")->text(), "Saved to " + path);
     QCOMPARE(QApplication::focusWidget(), before);
     QVERIFY(w.dialogs.messages.empty()); // no box to dismiss
+}
+
+void AccessibilityTest::savedStatusGoesWhenTheReportChanges() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    auto *status = w.results->findChild<QLabel *>("saveStatus");
+    w.compute();
+    dialog.answers = {w.folder.filePath("results.txt")};
+    w.resultsButton("cmdSaveOutput")->click();
+    QVERIFY(!status->text().isEmpty());
+    w.resultsButton("cmdReturn")->click();
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.memoResults()->toPlainText().count("OUTPUTS:"), 2);
+    QCOMPARE(status->text(), QString()); // the second report was never saved
+    dialog.answers = {w.folder.filePath("results.txt")};
+    w.resultsButton("cmdSaveOutput")->click();
+    QVERIFY(!status->text().isEmpty());
+    w.resultsButton("cmdClearResults")->click();
+    QCOMPARE(status->text(), QString());
+    dialog.answers = {w.folder.filePath("results.txt")};
+    w.resultsButton("cmdSaveOutput")->click();
+    QVERIFY(!status->text().isEmpty());
+    QTest::keyClicks(w.memoResults(), "x"); // an edit is not saved either
+    QCOMPARE(status->text(), QString());
+}
+
+void AccessibilityTest::openMenuIsAMenuWithNamedItems() {
+    ProgramWindows w;
+    w.compute();
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    auto *menu = w.results->findChild<QMenu *>("File1");
+    QVERIFY(menu->isVisible());
+    QAccessibleInterface *popup = accessible(menu);
+    QVERIFY(popup);
+    QCOMPARE(popup->role(), QAccessible::PopupMenu);
+    QStringList items;
+    for (int i = 0; i < popup->childCount(); ++i)
+        if (QAccessibleInterface *item = popup->child(i); item && item->role() == QAccessible::MenuItem)
+            items << item->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print..."}));
+    QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+void AccessibilityTest::documentItemsHaveKeys() {
+    ProgramWindows w;
+    w.compute();
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    QStringList keys;
+    for (const char *name : {"mnuPrint", "mnuExportPdf", "mnuPrintPreview", "mnuPrintDocument"}) {
+        const QKeySequence key = w.results->findChild<QAction *>(name)->shortcut();
+        QVERIFY2(!key.isEmpty(), name);
+        keys << key.toString();
+    }
+    keys.removeDuplicates();
+    QCOMPARE(keys.size(), 4);
+    // The key reaches the item: Export PDF asks for a file name.
+    ScriptedSaveDialog dialog;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(dialog.proposed, QStringList{"results.pdf"});
 }
 
 void AccessibilityTest::f10OpensTheMenuOnItsFirstItem() {

@@ -1,4 +1,5 @@
 #include "full_disk.h"
+#include "hang_guard.h"
 #include "memo_lines.h"
 #include "program_config.h"
 #include "window_fixture.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -31,7 +33,7 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void isBuiltAsDesigned();
+    void hasItsSizeAnEditableReportAndItsMenu();
     void saveOutputWritesTheTextWithCrLf();
     void saveOfAnEmptyReportGivesAnEmptyFile();
     void cancelledSaveWritesNothing();
@@ -45,9 +47,10 @@ private slots:
     void noteLineFitsTheReportWidth();
     void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
     void saveOntoAFifoWritesThroughIt();
+    void saveOntoAFifoThatNothingReadsSaysWhy();
 };
 
-void ResultsWindowTest::isBuiltAsDesigned() {
+void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
     ProgramWindows w;
     TfrmTemplateResults &results = *w.results;
     QCOMPARE(results.centralWidget()->size(), QSize(792, 554));
@@ -240,6 +243,23 @@ void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
     QVERIFY(w.dialogs.messages.empty());
     QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     QVERIFY(reader.readAllStandardOutput().startsWith("\r\nZIREDEVEV.EXE: Scoring"));
+}
+
+void ResultsWindowTest::saveOntoAFifoThatNothingReadsSaysWhy() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    const QString fifo = w.folder.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    dialog.answers = {fifo};
+    {
+        HangGuard guard;
+        w.resultsButton("cmdSaveOutput")->click();
+    }
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QCOMPARE(w.dialogs.texts(Kind::Error)[0],
+             "Cannot create the file " + fifo.toStdString() + ":\nIt is a FIFO that no program is reading.");
+    QVERIFY(w.results->findChild<QLabel *>("saveStatus")->text().isEmpty());
 }
 
 QTEST_MAIN(ResultsWindowTest)

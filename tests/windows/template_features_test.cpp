@@ -51,12 +51,17 @@ void setGridText(QTableWidget *grid, int column, int row, const QString &text) {
 }
 
 // Runs `act` on the matrix entry window once it is up (it is modal, so Compute waits for it).
-void whenMatrixWindowOpens(std::function<void(MatrixEntryWindow *)> act) {
-    QTimer::singleShot(0, [act] {
-        auto *window = qobject_cast<MatrixEntryWindow *>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        act(window);
+// The test checks the flag it returns: a check inside the timer would fail whichever test
+// happened to be running when it fired.
+std::shared_ptr<bool> whenMatrixWindowOpens(std::function<void(MatrixEntryWindow *)> act) {
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [act, opened] {
+        if (auto *window = qobject_cast<MatrixEntryWindow *>(QApplication::activeModalWidget())) {
+            *opened = true;
+            act(window);
+        }
     });
+    return opened;
 }
 
 void clickButton(MatrixEntryWindow *window, const char *name) {
@@ -101,7 +106,7 @@ private slots:
     void helpPanelOpensAndCloses();
     void matrixWindowSize_data();
     void matrixWindowSize();
-    void matrixCellsAreBuiltAsDesigned();
+    void matrixCellsShowTheMatrixInPlaceAndTakeSixCharacters();
     void continueChecksRangeAndZeroAndMirrors();
     void clearDataZeroesBelowTheDiagonal();
     void matrixStepContinueSavesAndReportsTheMatrix();
@@ -308,7 +313,7 @@ void TemplateFeaturesTest::matrixWindowSize() {
         QVERIFY(area->horizontalScrollBar()->maximum() > 0);
 }
 
-void TemplateFeaturesTest::matrixCellsAreBuiltAsDesigned() {
+void TemplateFeaturesTest::matrixCellsShowTheMatrixInPlaceAndTakeSixCharacters() {
     OpenMatrixWindow open(4);
     open.matrix[1][2] = -0.25;
     MatrixEntryWindow window(open.matrix, {4, 4}, "Matrix Entry", "", "", nullptr, true, open.dialogs);
@@ -391,7 +396,7 @@ void TemplateFeaturesTest::matrixStepContinueSavesAndReportsTheMatrix() {
     ProgramWindows w(matrixSettings());
     typeMatrixEntries(w, "3");
     QStringList startTexts;
-    whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
+    const auto matrixWindowOpened = whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
         startTexts << window->cell(1, 1)->text() << window->cell(1, 2)->text();
         window->cell(1, 2)->setText("0.25");
         window->cell(1, 3)->setText("0.5");
@@ -399,6 +404,7 @@ void TemplateFeaturesTest::matrixStepContinueSavesAndReportsTheMatrix() {
         clickButton(window, "CloseBtn");
     });
     w.worksheetButton("cmdCompute")->click();
+    QVERIFY(*matrixWindowOpened);
     QCOMPARE(startTexts, (QStringList{"1.000", "0.000"})); // no data file: the identity
     QVERIFY(w.results->isVisible());
     QVERIFY(!w.worksheet->isVisible());
@@ -416,12 +422,13 @@ void TemplateFeaturesTest::matrixStepContinueSavesAndReportsTheMatrix() {
 void TemplateFeaturesTest::matrixStepReturnLeavesMatrixValuesUnchanged() {
     ProgramWindows w(matrixSettings());
     typeMatrixEntries(w, "3");
-    whenMatrixWindowOpens([](MatrixEntryWindow *window) {
+    const auto matrixWindowOpened = whenMatrixWindowOpens([](MatrixEntryWindow *window) {
         window->cell(1, 2)->setText("0.9");
         clickButton(window, "CloseBtn");
         clickButton(window, "ReturnBtn");
     });
     w.worksheetButton("cmdCompute")->click();
+    QVERIFY(*matrixWindowOpened);
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!w.results->isVisible());
     QVERIFY(!QFile::exists(w.dataFilePath()));
@@ -447,22 +454,24 @@ void TemplateFeaturesTest::restoredMatrixStartsTheWindowAndRenamesCompute() {
     QCOMPARE(values[2][1], 0.0); // above the diagonal is not touched
 
     QStringList startTexts;
-    whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
+    const auto matrixWindowOpened = whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
         startTexts << window->cell(1, 2)->text() << window->cell(2, 3)->text();
         clickButton(window, "ReturnBtn");
     });
     w.worksheetButton("cmdCompute")->click();
+    QVERIFY(*matrixWindowOpened);
     QCOMPARE(startTexts, (QStringList{"0.250", "0.300"}));
 
     // After Clear Data the window starts from the zeroed matrix, diagonal included.
     w.worksheetButton("btnclearData")->click();
     QCOMPARE(w.worksheetButton("cmdCompute")->text(), QStringLiteral("Continue"));
     typeMatrixEntries(w, "3");
-    whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
+    const auto openedAfterClear = whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
         startTexts << window->cell(1, 1)->text();
         clickButton(window, "ReturnBtn");
     });
     w.worksheetButton("cmdCompute")->click();
+    QVERIFY(*openedAfterClear);
     QCOMPARE(startTexts.last(), QStringLiteral("0.000"));
 }
 
@@ -538,11 +547,12 @@ void TemplateFeaturesTest::matrixWindowIsCentredOnTheScreen() {
     w.worksheet->move(0, 0);
     typeMatrixEntries(w, "3");
     QPoint centre;
-    whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
+    const auto matrixWindowOpened = whenMatrixWindowOpens([&](MatrixEntryWindow *window) {
         centre = window->frameGeometry().center();
         clickButton(window, "ReturnBtn");
     });
     w.worksheetButton("cmdCompute")->click();
+    QVERIFY(*matrixWindowOpened);
     const QRect screen = w.worksheet->screen()->availableGeometry();
     QVERIFY2((centre - screen.center()).manhattanLength() <= 2,
              qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));

@@ -1,6 +1,7 @@
 #include "data_file.h"
 #include "example_report.h"
 #include "full_disk.h"
+#include "hang_guard.h"
 #include "safe_file.h"
 #include "window_fixture.h"
 
@@ -75,8 +76,12 @@ private slots:
     void fullDiskKeepsTheDataFileAndSaysWhy();
     void dataFileThatIsNoRegularFileIsNotRead_data();
     void dataFileThatIsNoRegularFileIsNotRead();
+    void computeWithAFifoAsDataFileSaysWhyAndDoesNotHang();
     void dataFileIsReadOnlyAsFarAsItCanBeUsed();
     void installedCopyKeepsItsDataFileInTheUserFolder();
+    void clearedEntriesOfAnInstalledCopyDoNotComeBack();
+    void dataFolderThatCannotBeMadeSaysWhy();
+    void pastedLongEntryGivesAShortMessage();
 };
 
 void WorksheetTest::startsWithTheProgramsControlsOnly() {
@@ -513,6 +518,22 @@ void WorksheetTest::dataFileThatIsNoRegularFileIsNotRead() {
     QVERIFY(w.field(2)->isVisible());
 }
 
+void WorksheetTest::computeWithAFifoAsDataFileSaysWhyAndDoesNotHang() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zalk.txt");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ProgramWindows w(ProgramWorksheetSettings, path);
+    w.dialogs.messages.clear();
+    {
+        HangGuard guard;
+        w.compute();
+    }
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QCOMPARE(w.dialogs.texts(Kind::Error)[0],
+             "Cannot create the file " + path.toStdString() + ":\nIt is a FIFO that no program is reading.");
+    QVERIFY(!w.results->isVisible());
+}
+
 void WorksheetTest::dataFileIsReadOnlyAsFarAsItCanBeUsed() {
     QTemporaryDir folder;
     const QString path = folder.filePath("zalk.txt");
@@ -543,6 +564,53 @@ void WorksheetTest::installedCopyKeepsItsDataFileInTheUserFolder() {
     QFile::remove(beside);
     TfrmTemplate next(dialogs, options);
     QVERIFY(next.previousDataFound()); // the next start reads its own
+}
+
+void WorksheetTest::clearedEntriesOfAnInstalledCopyDoNotComeBack() {
+    QTemporaryDir folder;
+    const QString beside = folder.filePath("bin/zalk.txt");
+    QDir().mkpath(folder.filePath("bin"));
+    WriteBytes(beside, "25 30       ");
+    RecordingDialogs dialogs;
+    const WorksheetOptions options{ProgramWorksheetSettings,
+                                   {folder.filePath("home/.local/share/ziredevev/zalk.txt"), beside, true}};
+    WorksheetSettings remembered = ProgramWorksheetSettings;
+    remembered.RememberedInputCount = 2; // so that what comes back shows in the fields
+    const WorksheetOptions showing{remembered, options.dataFile};
+    {
+        TfrmTemplate sheet(dialogs, showing);
+        QCOMPARE(sheet.findChild<QLineEdit *>("txtInput1")->text(), QStringLiteral("25"));
+        sheet.findChild<QPushButton *>("btnclearData")->click();
+    }
+    TfrmTemplate next(dialogs, showing);
+    QVERIFY(!next.previousDataFound());
+    QCOMPARE(next.findChild<QLineEdit *>("txtInput1")->text(), QString());
+    QVERIFY(dialogs.messages.empty());
+}
+
+void WorksheetTest::dataFolderThatCannotBeMadeSaysWhy() {
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath("home"), "a file where the folder should be");
+    RecordingDialogs dialogs;
+    TfrmTemplate sheet(dialogs, {ProgramWorksheetSettings, {folder.filePath("home/share/zalk.txt"), {}, true}});
+    QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput1"), "20");
+    QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput2"), "30");
+    sheet.findChild<QPushButton *>("cmdCompute")->click();
+    QCOMPARE(dialogs.texts(Kind::Error).size(), 1u);
+    QCOMPARE(dialogs.texts(Kind::Error)[0],
+             "Cannot create the folder " + folder.filePath("home/share").toStdString() + ":\nNot a directory");
+}
+
+void WorksheetTest::pastedLongEntryGivesAShortMessage() {
+    ProgramWindows w;
+    w.field(1)->setText(QString(300, '9')); // pasted: the length check runs on typed keys only
+    w.type(2, "30");
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
+    const std::string message = w.dialogs.texts(Kind::Warning)[0];
+    QVERIFY2(message.find("... (305 characters)  )") != std::string::npos, message.c_str());
+    for (const QString &line : QString::fromStdString(message).split('\r'))
+        QVERIFY2(line.size() < 180, qPrintable(line)); // a line a message box shows within a screen
 }
 
 QTEST_MAIN(WorksheetTest)

@@ -64,9 +64,8 @@ private slots:
     void hiddenControlsAreNotShowing();
     void ctrlSSavesAndSaysSoInTheStatus();
     void savedStatusGoesWhenTheReportChanges();
-    void openMenuIsAMenuWithNamedItems();
     void documentItemsHaveKeys();
-    void f10OpensTheMenuOnItsFirstItem();
+    void f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems();
     void f1ShowsTheVersionAndTheWindowsCarryTheIcon();
 };
 
@@ -164,24 +163,6 @@ void AccessibilityTest::savedStatusGoesWhenTheReportChanges() {
     QCOMPARE(status->text(), QString());
 }
 
-void AccessibilityTest::openMenuIsAMenuWithNamedItems() {
-    ProgramWindows w;
-    w.compute();
-    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-    auto *menu = w.results->findChild<QMenu *>("File1");
-    QVERIFY(menu->isVisible());
-    QAccessibleInterface *popup = accessible(menu);
-    QVERIFY(popup);
-    QCOMPARE(popup->role(), QAccessible::PopupMenu);
-    QStringList items;
-    for (int i = 0; i < popup->childCount(); ++i)
-        if (QAccessibleInterface *item = popup->child(i); item && item->role() == QAccessible::MenuItem)
-            items << item->text(QAccessible::Name);
-    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print..."}));
-    QTest::keyClick(menu, Qt::Key_Escape);
-}
-
 void AccessibilityTest::documentItemsHaveKeys() {
     ProgramWindows w;
     w.compute();
@@ -200,7 +181,7 @@ void AccessibilityTest::documentItemsHaveKeys() {
     QCOMPARE(dialog.proposed, QStringList{"results.pdf"});
 }
 
-void AccessibilityTest::f10OpensTheMenuOnItsFirstItem() {
+void AccessibilityTest::f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems() {
     ProgramWindows w;
     w.compute();
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
@@ -209,6 +190,15 @@ void AccessibilityTest::f10OpensTheMenuOnItsFirstItem() {
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->activeAction(), w.results->findChild<QAction *>("mnuPrint"));
     QCOMPARE(menu->activeAction()->text(), QStringLiteral("Print All")); // the caption is kept
+    // A screen reader finds the open menu as a menu with its items, not as an empty window.
+    QAccessibleInterface *popup = accessible(menu);
+    QVERIFY(popup);
+    QCOMPARE(popup->role(), QAccessible::PopupMenu);
+    QStringList items;
+    for (int i = 0; i < popup->childCount(); ++i)
+        if (QAccessibleInterface *item = popup->child(i); item && item->role() == QAccessible::MenuItem)
+            items << item->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print..."}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
 }

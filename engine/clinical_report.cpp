@@ -5,6 +5,7 @@
 #include "program_version.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zalk {
@@ -17,8 +18,116 @@ std::vector<std::string>::const_iterator outputsStart(const std::vector<std::str
     return std::find(lines.begin(), lines.end(), OutputsHeading);
 }
 
-std::string threeDecimals(double value) { return FormatFixed(value, 1, 3); }
+// Where a line's continuation starts: under the notes' text, or at the line's own indent.
+std::size_t hangingIndent(const std::string &line) {
+    const std::string notesLead = " " + std::string(NotesCaption) + " ";
+    if (line.rfind(notesLead, 0) == 0)
+        return notesLead.size();
+    return std::min(line.find_first_not_of(' '), line.size());
+}
+
+// Characters of UTF-8 text, each kept whole.
+std::vector<std::string> characters(const std::string &text) {
+    std::vector<std::string> result;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80 || result.empty())
+            result.emplace_back();
+        result.back() += static_cast<char>(c);
+    }
+    return result;
+}
+
+std::string joined(const std::vector<std::string> &parts, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i)
+        text += parts[i];
+    return text;
+}
+
+void appendPart(std::string &line, const std::string &label, const std::string &value) {
+    if (value.empty())
+        return;
+    line += (line.empty() ? "" : "   ") + label + ": " + value;
+}
 } // namespace
+
+bool CaseDetails::empty() const {
+    return caseId.empty() && informantName.empty() && informantRelationship.empty() && assessedOn.empty() &&
+           examiner.empty();
+}
+
+std::vector<std::string> CaseHeaderLines(const CaseDetails &details) {
+    std::string informant = details.informantName;
+    if (!details.informantRelationship.empty())
+        informant += informant.empty() ? details.informantRelationship : " (" + details.informantRelationship + ")";
+    std::string first;
+    appendPart(first, "Case", details.caseId);
+    appendPart(first, "Informant", informant);
+    std::string second;
+    appendPart(second, "Assessed", details.assessedOn);
+    appendPart(second, "Examiner", details.examiner);
+    std::vector<std::string> lines;
+    for (const std::string &line : {first, second})
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+DocumentMetadata MetadataFor(const CaseDetails &details) {
+    DocumentMetadata metadata;
+    metadata.title = std::string(ProgramTitle) + (details.caseId.empty() ? "" : " \u2013 " + details.caseId);
+    metadata.subject = "ZALK proxy-rating scores with 95% limits" +
+                       (details.caseId.empty() ? std::string() : " for case " + details.caseId) +
+                       (details.assessedOn.empty() ? std::string() : ", assessed " + details.assessedOn);
+    metadata.author = details.examiner;
+    metadata.keywords = "ZALK, proxy rating, T scores, memory questionnaire";
+    if (!details.caseId.empty())
+        metadata.keywords += ", " + details.caseId;
+    return metadata;
+}
+
+bool IsIsoDate(const std::string &date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (date[i] < '0' || date[i] > '9')
+            return false;
+    const int year = std::stoi(date.substr(0, 4));
+    const int month = std::stoi(date.substr(5, 2));
+    const int day = std::stoi(date.substr(8, 2));
+    constexpr std::array<int, 12> monthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= monthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+std::vector<std::string> WrapReportLine(const std::string &line, std::size_t width) {
+    const std::vector<std::string> chars = characters(line);
+    if (chars.size() <= width || width == 0)
+        return {line};
+    const std::size_t indent = std::min(hangingIndent(line), width / 2);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t room = width;
+    while (chars.size() - start > room) {
+        // Break after the last blank that fits; a word wider than the line is cut.
+        std::size_t end = start + room;
+        while (end > start && chars[end] != " ")
+            --end;
+        std::size_t next = end;
+        if (end == start)
+            end = next = start + room;
+        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + joined(chars, start, end));
+        while (next < chars.size() && chars[next] == " ")
+            ++next;
+        start = next;
+        room = width - indent;
+    }
+    if (start < chars.size())
+        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + joined(chars, start, chars.size()));
+    return lines;
+}
 
 std::array<ProfileScale, 3> ProfileScales(const ScaleScores &scores) {
     return {{{"Retrospective", scores.Retrospective.T, scores.Retrospective.Lower, scores.Retrospective.Upper},
@@ -53,10 +162,11 @@ std::string PageLabel(int page, int pageCount) {
     return "Page " + std::to_string(page) + " of " + std::to_string(pageCount);
 }
 
-std::vector<std::string> ProvenanceLines() {
-    const auto scale = [](const char *name, const ScaleNorms &norms) {
-        return std::string(name) + " reliability " + FormatFixed(norms.reliability, 1, 2);
+std::vector<std::string> ProvenanceLines(const std::string &decimalSeparator) {
+    const auto scale = [&](const char *name, const ScaleNorms &norms) {
+        return std::string(name) + " reliability " + FormatFixed(norms.reliability, 1, 2, decimalSeparator);
     };
+    const auto threeDecimals = [&](double value) { return FormatFixed(value, 1, 3, decimalSeparator); };
     return {
         "Made by " + std::string(ProgramName) + " " + std::string(ProgramVersion) + ", " + std::string(ProgramTitle) + ".",
         "Norms: reflected T scores (mean 50, SD 10) from power-transformed raw sums; 95% limits "
@@ -65,7 +175,7 @@ std::vector<std::string> ProvenanceLines() {
         "Difference: reliability against the normal distribution with standard error " +
             threeDecimals(DifferenceStandardError) + "; abnormality against Student's t with " +
             std::to_string(AbnormalityDegreesOfFreedom) + " degrees of freedom, divisor sqrt(" +
-            FormatFixed(AbnormalityVariance, 1, 8) + ").",
+            FormatFixed(AbnormalityVariance, 1, 8, decimalSeparator) + ").",
     };
 }
 

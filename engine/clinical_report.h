@@ -9,12 +9,52 @@
 namespace zalk {
 
 // One Compute as the clinical report document shows it: when it was scored, the report's
-// lines exactly as the text report states them, and the figures its chart is drawn from.
+// lines as the user now has them, and the figures its chart is drawn from.
 struct ReportSection {
-    std::string scoredAt; // "2026-12-15 09:12"
+    std::string scoredAt; // "2026-12-15 09:12 +01:00"
     std::vector<std::string> lines;
     ScaleScores scores;
+    // The lines are no longer those scored: the chart (always the figures as computed) says so.
+    bool edited = false;
+    // The report's decimal separator, which the document's own figures use too.
+    std::string decimalSeparator = ".";
 };
+
+// The line beside a chart whose report text was changed after scoring.
+inline constexpr std::string_view EditedReportNote =
+    "The report's text was changed after scoring; the chart shows the figures as computed.";
+
+// Who a filed document is about and who assessed: each optional, never written to disk by the
+// program itself.
+struct CaseDetails {
+    std::string caseId;
+    std::string informantName;
+    std::string informantRelationship;
+    std::string assessedOn; // YYYY-MM-DD
+    std::string examiner;
+    bool empty() const;
+};
+
+// The case as every page's header names it: "Case: …   Informant: name (relationship)" and
+// "Assessed: …   Examiner: …", each part only when given; no lines without details.
+std::vector<std::string> CaseHeaderLines(const CaseDetails &details);
+
+// The document's metadata for a case.
+struct DocumentMetadata {
+    std::string title;    // the program's title, with " – <case identifier>" when there is one
+    std::string subject;  // what the document is, and whose
+    std::string author;   // the examiner
+    std::string keywords; // comma-separated
+};
+DocumentMetadata MetadataFor(const CaseDetails &details);
+
+// Whether `date` is a real calendar date written YYYY-MM-DD.
+bool IsIsoDate(const std::string &date);
+
+// A report line as the document sets it in `width` characters: broken at blanks (mid-word only
+// where a word is wider than the line), each continuation under the text it continues: the
+// notes' text for a notes line, the line's own indent otherwise.
+std::vector<std::string> WrapReportLine(const std::string &line, std::size_t width);
 
 // A scale as the profile chart shows it: its T score and 95% limits.
 struct ProfileScale {
@@ -49,6 +89,6 @@ std::string PageLabel(int page, int pageCount);
 
 // What a filed report needs to be traced and reproduced: the program and its version, and the
 // identity of the norms and statistics behind every figure.
-std::vector<std::string> ProvenanceLines();
+std::vector<std::string> ProvenanceLines(const std::string &decimalSeparator = ".");
 
 } // namespace zalk

@@ -1,6 +1,7 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace zalk {
 
@@ -23,6 +24,10 @@ public:
 QtSaveFileDialog qtDialog;
 SaveFileDialog *installed = nullptr;
 } // namespace
+
+QString WithDefaultSuffix(const QString &path, const QString &suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+}
 
 SaveFileDialog &CurrentSaveFileDialog() { return installed ? *installed : qtDialog; }
 

@@ -16,6 +16,10 @@ public:
                                     const QString &filter) = 0;
 };
 
+// `path` with ".<suffix>" added when its file name has no extension ("clinic" gives
+// "clinic.pdf"; "clinic.v2.pdf" and "notes.txt" stay as they are).
+QString WithDefaultSuffix(const QString &path, const QString &suffix);
+
 // The installed dialog (a QFileDialog until a test installs its own).
 SaveFileDialog &CurrentSaveFileDialog();
 // Installs a dialog (not owned); nullptr restores the QFileDialog.

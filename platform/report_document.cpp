@@ -6,7 +6,13 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QRawFont>
+#include <QGlyphRun>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextLayout>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -15,6 +21,7 @@
 #include <QPdfWriter>
 
 #include <functional>
+#include <map>
 
 namespace zalk {
 
@@ -27,6 +34,8 @@ constexpr int MonoSize = 8;
 constexpr int FooterSize = 7;
 constexpr double MonoLine = 10;
 constexpr double HeaderHeight = 34;
+constexpr double CaseLineHeight = 12;
+constexpr double NoteHeight = 14;
 constexpr double Gap = 8;
 constexpr double ChartLabelWidth = 80;
 constexpr double ChartValueWidth = 72;
@@ -62,35 +71,41 @@ struct Page {
     std::vector<PageOp> ops;
 };
 
-QString provenanceText() {
+QString provenanceText(const std::string &decimalSeparator = ".") {
     QStringList lines;
-    for (const std::string &line : ProvenanceLines())
+    for (const std::string &line : ProvenanceLines(decimalSeparator))
         lines << ToQString(line);
     return lines.join(QLatin1Char('\n'));
+}
+
+double headerHeightFor(const CaseDetails &details) {
+    return HeaderHeight + CaseLineHeight * static_cast<double>(CaseHeaderLines(details).size());
 }
 
 // Places the blocks of every section on pages, top to bottom, a new page where one would not fit.
 class Layout {
 public:
-    explicit Layout(const QPageLayout &pageLayout) : area_(pageLayout.paintRect(QPageLayout::Point)) {
+    Layout(const QPageLayout &pageLayout, const CaseDetails &details)
+        : area_(pageLayout.paintRect(QPageLayout::Point)), headerHeight_(headerHeightFor(details)) {
         const double footer = QFontMetricsF(sans(FooterSize))
                                   .boundingRect(QRectF(0, 0, area_.width(), 1000), Qt::TextWordWrap, provenanceText())
                                   .height();
         footerTop_ = area_.bottom() - footer;
-        bodyTop_ = area_.top() + HeaderHeight + Gap;
+        bodyTop_ = area_.top() + headerHeight_ + Gap;
         bodyBottom_ = footerTop_ - Gap;
     }
 
     void addSection(std::size_t index, const ReportSection &section) {
         startPage(index);
         addMonoLines(LinesBeforeOutputs(section.lines));
-        addChart(section.scores);
+        addChart(section.scores, section.edited);
         addMonoLines(LinesFromOutputs(section.lines));
     }
 
     ReportDocumentLayout result() const { return {static_cast<int>(pages_.size()), charts_}; }
     const std::vector<Page> &pages() const { return pages_; }
     const QRectF &area() const { return area_; }
+    double headerHeight() const { return headerHeight_; }
     double footerTop() const { return footerTop_; }
 
 private:
@@ -107,12 +122,11 @@ private:
     void addMonoLines(const std::vector<std::string> &lines) {
         // A line wider than the page goes on in the next line, never off the paper.
         const double advance = QFontMetricsF(mono()).horizontalAdvance(QLatin1Char('M'));
-        const auto perLine = static_cast<qsizetype>(area_.width() / advance);
+        const auto perLine = static_cast<std::size_t>(area_.width() / advance);
         for (const std::string &line : lines) {
-            const QString whole = ToQString(line);
-            for (qsizetype start = 0; start == 0 || start < whole.size(); start += perLine) {
+            for (const std::string &wrapped : WrapReportLine(line, perLine)) {
                 ensureRoom(MonoLine);
-                const QString piece = whole.mid(start, perLine);
+                const QString piece = ToQString(wrapped);
                 const QPointF at(area_.left(), y_);
                 pages_.back().ops.push_back([piece, at](QPainter &painter) {
                     painter.setFont(mono());
@@ -124,8 +138,8 @@ private:
         }
     }
 
-    void addChart(const ScaleScores &scores) {
-        const double height = ChartTitleHeight + 3 * ChartRowHeight + ChartAxisHeight;
+    void addChart(const ScaleScores &scores, bool edited) {
+        const double height = ChartTitleHeight + 3 * ChartRowHeight + ChartAxisHeight + (edited ? NoteHeight : 0);
         ensureRoom(height + Gap);
         ChartPlacement chart;
         chart.page = static_cast<int>(pages_.size()) - 1;
@@ -138,6 +152,15 @@ private:
         const auto scales = ProfileScales(scores);
         const double left = area_.left();
         pages_.back().ops.push_back([chart, scales, left](QPainter &painter) { paintChart(painter, chart, scales, left); });
+        if (edited) {
+            // The chart never disagrees silently with the text beside it.
+            const QRectF note(left, chart.plot.bottom() + ChartAxisHeight, area_.width(), NoteHeight);
+            pages_.back().ops.push_back([note](QPainter &painter) {
+                painter.setFont(sans(TextSize, true));
+                painter.setPen(Ink);
+                painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter, ToQString(EditedReportNote));
+            });
+        }
         y_ += height + 2 * Gap;
     }
 
@@ -196,6 +219,7 @@ private:
     }
 
     QRectF area_;
+    double headerHeight_ = 0;
     double footerTop_ = 0;
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
@@ -204,7 +228,8 @@ private:
     std::vector<ChartPlacement> charts_;
 };
 
-void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &section, int page, int pageCount) {
+void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &section, const CaseDetails &details,
+                int page, int pageCount) {
     const QRectF &area = layout.area();
     painter.setPen(Ink);
     painter.setFont(sans(TitleSize, true));
@@ -215,17 +240,24 @@ void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &se
                      QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
     painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12), Qt::AlignRight | Qt::AlignVCenter,
                      ToQString(PageLabel(page, pageCount)));
+    double y = area.top() + 16 + CaseLineHeight;
+    for (const std::string &line : CaseHeaderLines(details)) {
+        painter.drawText(QRectF(area.left(), y, area.width(), CaseLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         ToQString(line));
+        y += CaseLineHeight;
+    }
     painter.setPen(QPen(Guide, 0.6));
-    painter.drawLine(QPointF(area.left(), area.top() + HeaderHeight - 2), QPointF(area.right(), area.top() + HeaderHeight - 2));
+    const double rule = area.top() + layout.headerHeight() - 2;
+    painter.drawLine(QPointF(area.left(), rule), QPointF(area.right(), rule));
     painter.drawLine(QPointF(area.left(), layout.footerTop() - 3), QPointF(area.right(), layout.footerTop() - 3));
     painter.setPen(Ink);
     painter.setFont(sans(FooterSize));
     painter.drawText(QRectF(area.left(), layout.footerTop(), area.width(), area.bottom() - layout.footerTop()),
-                     Qt::TextWordWrap, provenanceText());
+                     Qt::TextWordWrap, provenanceText(section.decimalSeparator));
 }
 
-Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections) {
-    Layout layout(pageLayout);
+Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections, const CaseDetails &details) {
+    Layout layout(pageLayout, details);
     for (std::size_t i = 0; i < sections.size(); ++i)
         layout.addSection(i, sections[i]);
     return layout;
@@ -236,14 +268,15 @@ double ChartPlacement::xFor(double t) const {
     return plot.left() + (t - axis.low) / (axis.high - axis.low) * plot.width();
 }
 
-ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::vector<ReportSection> &sections) {
-    return layOut(layout, sections).result();
+ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::vector<ReportSection> &sections,
+                                          const CaseDetails &details) {
+    return layOut(layout, sections, details).result();
 }
 
 bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                         const QPageRanges &pages) {
+                         const CaseDetails &details, const QPageRanges &pages) {
     const QPageLayout pageLayout = device.pageLayout();
-    const Layout layout = layOut(pageLayout, sections);
+    const Layout layout = layOut(pageLayout, sections, details);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -263,7 +296,7 @@ bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSect
         painter.translate(-origin);
         painter.setRenderHint(QPainter::Antialiasing);
         const Page &content = layout.pages()[static_cast<std::size_t>(page)];
-        paintFrame(painter, layout, sections[content.section], page + 1, pageCount);
+        paintFrame(painter, layout, sections[content.section], details, page + 1, pageCount);
         for (const PageOp &op : content.ops)
             op(painter);
     }
@@ -271,7 +304,193 @@ bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSect
 }
 
 std::string ScoringTimeNow() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offset);
+    return (now.toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+            QStringLiteral("%1:%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0')))
+        .toStdString();
+}
+
+namespace {
+// Whether some installed font has a glyph for the character: the document's own fonts first,
+// then every family, as the font fallback would look.
+bool hasGlyph(char32_t character) {
+    static QHash<char32_t, bool> known;
+    if (auto found = known.constFind(character); found != known.constEnd())
+        return *found;
+    bool covered = QRawFont::fromFont(mono()).supportsCharacter(character) ||
+                   QRawFont::fromFont(sans(TextSize)).supportsCharacter(character);
+    const QStringList families = QFontDatabase::families();
+    for (qsizetype i = 0; !covered && i < families.size(); ++i)
+        covered = QRawFont::fromFont(QFont(families[i])).supportsCharacter(character);
+    known.insert(character, covered);
+    return covered;
+}
+
+QString documentText(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+    QString text;
+    for (const ReportSection &section : sections)
+        for (const std::string &line : section.lines)
+            text += ToQString(line);
+    for (const std::string &line : CaseHeaderLines(details))
+        text += ToQString(line);
+    return text;
+}
+
+// A PDF string: ASCII as it is, anything else as UTF-16 with its byte-order mark.
+QByteArray pdfString(const std::string &text) {
+    const QString value = ToQString(text);
+    bool plain = true;
+    for (const QChar c : value)
+        plain = plain && c.unicode() >= 32 && c.unicode() < 127 && c != QLatin1Char('(') &&
+                c != QLatin1Char(')') && c != QLatin1Char('\\');
+    if (plain)
+        return '(' + value.toLatin1() + ')';
+    QByteArray hex = "<FEFF";
+    for (const QChar c : value)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// An object of the PDF by its number, and its body (what stands between "obj" and "endobj").
+struct PdfObject {
+    int number = 0;
+    QByteArray body;
+};
+
+// The PDF with `objects` added or replaced as an incremental update: the bytes Qt wrote stay as
+// they are, and the new objects, a cross-reference section and a trailer follow them.
+QByteArray withIncrementalUpdate(QByteArray pdf, std::vector<PdfObject> objects, const QByteArray &information) {
+    static const QRegularExpression trailerPattern(
+        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"), QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch trailer;
+    for (auto matches = trailerPattern.globalMatch(QString::fromLatin1(pdf)); matches.hasNext();)
+        trailer = matches.next();
+    if (!trailer.hasMatch())
+        return {};
+    const auto entry = [&](const char *key) {
+        const QRegularExpression pattern(QStringLiteral("/%1\\s+(\\d+)").arg(QLatin1String(key)));
+        return pattern.match(trailer.captured(1)).captured(1);
+    };
+    const int size = entry("Size").toInt();
+    const QString root = entry("Root");
+    if (size <= 0 || root.isEmpty())
+        return {};
+    const int informationObject = size;
+    objects.push_back({informationObject, information});
+    if (!pdf.endsWith('\n'))
+        pdf += '\n';
+    QByteArray xref = "xref\n";
+    for (const PdfObject &object : objects) {
+        xref += QByteArray::number(object.number) + " 1\n" + QByteArray::number(pdf.size()).rightJustified(10, '0') +
+                " 00000 n \n";
+        pdf += QByteArray::number(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
+    }
+    const qsizetype xrefAt = pdf.size();
+    pdf += xref + "trailer\n<<\n/Size " + QByteArray::number(informationObject + 1) + "\n/Root " + root.toLatin1() +
+           " 0 R\n/Info " + QByteArray::number(informationObject) + " 0 R\n/Prev " +
+           trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray informationDictionary(const DocumentMetadata &metadata) {
+    QByteArray dictionary = "<<\n/Title " + pdfString(metadata.title) + "\n/Subject " + pdfString(metadata.subject) +
+                            "\n/Keywords " + pdfString(metadata.keywords) + "\n/Creator " +
+                            pdfString(std::string(ProgramName)) + "\n/Producer " +
+                            pdfString(std::string(ProgramName) + " (Qt " + qVersion() + ")");
+    if (!metadata.author.empty())
+        dictionary += "\n/Author " + pdfString(metadata.author);
+    return dictionary + "\n>>";
+}
+
+// The characters beyond U+FFFF that the document draws, each once, by the PDF name of the font
+// that draws them, in the order they are first drawn (each page's header, then its text).
+std::map<QByteArray, std::vector<char32_t>> charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections,
+                                                                        const CaseDetails &details) {
+    std::vector<std::pair<QString, QFont>> texts;
+    for (const std::string &line : CaseHeaderLines(details))
+        texts.emplace_back(ToQString(line), sans(TextSize));
+    for (const ReportSection &section : sections)
+        for (const std::string &line : section.lines)
+            texts.emplace_back(ToQString(line), mono());
+    std::map<QByteArray, std::vector<char32_t>> byFont;
+    QSet<char32_t> seen;
+    for (const auto &[text, font] : texts)
+        for (const char32_t character : text.toUcs4()) {
+            if (character <= 0xFFFF || seen.contains(character))
+                continue;
+            seen.insert(character);
+            QTextLayout layout(QString::fromUcs4(&character, 1), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (!runs.isEmpty())
+                byFont[runs.constFirst().rawFont().familyName().remove(QLatin1Char(' ')).toLatin1()].push_back(character);
+        }
+    return byFont;
+}
+
+QByteArray utf16Hex(char32_t character) {
+    QByteArray hex;
+    for (const QChar unit : QString::fromUcs4(&character, 1))
+        hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+// Qt's PDF writer maps to text only the glyphs of characters up to U+FFFF, so an emoji would be
+// drawn but missing from the text a reader searches and copies. A font's glyphs are numbered in
+// the order first drawn; those the map lacks are, in that order, the characters beyond U+FFFF
+// that the font drew. Their mappings are added to each such font's map.
+std::vector<PdfObject> completedTextMaps(const QByteArray &pdf, const std::map<QByteArray, std::vector<char32_t>> &byFont) {
+    static const QRegularExpression fontPattern(
+        QStringLiteral("/Subtype /Type0\\s*/BaseFont /(\\S+)[^>]*?/ToUnicode (\\d+) 0 R"));
+    static const QRegularExpression mapped(QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]{4})> (\\[[^\\]]*\\]|<[0-9A-F]+>)"));
+    std::vector<PdfObject> objects;
+    const QString text = QString::fromLatin1(pdf);
+    for (auto fonts = fontPattern.globalMatch(text); fonts.hasNext();) {
+        const QRegularExpressionMatch font = fonts.next();
+        const auto found = byFont.find(font.captured(1).toLatin1());
+        if (found == byFont.end())
+            continue;
+        const int number = font.captured(2).toInt();
+        const QRegularExpression objectPattern(
+            QStringLiteral("\\b%1 0 obj\\s*<<\\s*/Length \\d+\\s*>>\\s*stream\\n(.*?)endcmap").arg(number),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch object = objectPattern.match(text);
+        if (!object.hasMatch())
+            continue;
+        QSet<int> covered;
+        for (auto ranges = mapped.globalMatch(object.captured(1)); ranges.hasNext();) {
+            const QRegularExpressionMatch range = ranges.next();
+            for (int cid = range.captured(1).toInt(nullptr, 16); cid <= range.captured(2).toInt(nullptr, 16); ++cid)
+                covered.insert(cid);
+        }
+        QByteArray added;
+        int cid = 1;
+        for (const char32_t character : found->second) {
+            while (covered.contains(cid))
+                ++cid;
+            added += '<' + QByteArray::number(cid++, 16).rightJustified(4, '0').toUpper() + "> <" + utf16Hex(character) + ">\n";
+        }
+        const QByteArray map = object.captured(1).toLatin1() + QByteArray::number(found->second.size()) +
+                               " beginbfchar\n" + added + "endbfchar\nendcmap\nCMapName currentdict /CMap "
+                               "defineresource pop\nend\nend\n";
+        objects.push_back({number, "<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream"});
+    }
+    return objects;
+}
+} // namespace
+
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+    QString missing;
+    for (const char32_t character : documentText(sections, details).toUcs4()) {
+        const QString shown = QString::fromUcs4(&character, 1);
+        if (character >= 0x80 && !missing.contains(shown) && !hasGlyph(character))
+            missing += shown;
+    }
+    return missing;
 }
 
 QPageLayout LocalePageLayout() {
@@ -280,7 +499,8 @@ QPageLayout LocalePageLayout() {
                        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
-QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections) {
+QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+    const DocumentMetadata metadata = MetadataFor(details);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -288,12 +508,13 @@ QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections) {
         QPdfWriter writer(&buffer);
         writer.setPageLayout(LocalePageLayout());
         writer.setResolution(1200);
-        writer.setTitle(ToQString(ProgramTitle));
+        writer.setTitle(ToQString(metadata.title));
         writer.setCreator(ToQString(ProgramName));
-        if (!PaintReportDocument(writer, sections))
+        if (!PaintReportDocument(writer, sections, details))
             return {};
     }
-    return bytes;
+    return withIncrementalUpdate(bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
+                                 informationDictionary(metadata));
 }
 
 } // namespace zalk

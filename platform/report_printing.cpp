@@ -18,8 +18,10 @@ void prepare(QPrinter &printer) {
     printer.setPageMargins(margins.margins(), margins.units());
 }
 
-void paintOn(QPrinter &printer, const std::vector<ReportSection> &sections) {
-    if (!PaintReportDocument(printer, sections, printer.pageRanges()))
+// After the document went to `printer`: a failure to paint, or a job the print service refused,
+// is never taken for a printed document.
+void checkPrinted(QPrinter &printer, bool painted) {
+    if (!painted)
         throw PlatformError(QStringLiteral("Printing on %1 failed: the document could not be printed.")
                                 .arg(printer.printerName())
                                 .toStdString());
@@ -28,24 +30,29 @@ void paintOn(QPrinter &printer, const std::vector<ReportSection> &sections) {
 }
 } // namespace
 
-bool PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections) {
+bool PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    paintOn(printer, sections);
+    checkPrinted(printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
     return true;
 }
 
-void PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections) {
+void PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&sections](QPrinter *target) { PaintReportDocument(*target, sections, target->pageRanges()); });
-    preview.exec();
+    // The preview paints to draw its pages and, when its print button is used, once more to
+    // print; the dialog is accepted only after that last painting.
+    bool painted = false;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        painted = PaintReportDocument(*target, sections, details, target->pageRanges());
+    });
+    if (preview.exec() == QDialog::Accepted)
+        checkPrinted(printer, painted);
 }
 
 } // namespace zalk

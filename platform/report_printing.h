@@ -11,9 +11,10 @@ namespace zalk {
 // Asks with the platform's print dialog where and how to print (printer, copies, pages, print
 // to file), then prints the clinical report document. False when the user cancels. Throws
 // PlatformError when the printer cannot take the job.
-bool PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections);
+bool PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details);
 
-// Shows the platform's print preview of the document, from which it can also be printed.
-void PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections);
+// Shows the platform's print preview of the document, from which it can also be printed; a job
+// printed from it is checked as PrintReportDocument checks its own.
+void PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details);
 
 } // namespace zalk

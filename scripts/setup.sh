@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation fonts-wqy-microhei fonts-symbola
   poppler-utils
   cups cups-client libcups2-dev
   dpkg-dev desktop-file-utils appstream lintian file

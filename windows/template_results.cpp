@@ -90,6 +90,7 @@ void TfrmTemplateResults::createControls() {
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setTabChangesFocus(true);
     memoResults->setAccessibleName(QStringLiteral("Results report"));
+    sections_ = std::make_unique<ReportSections>(memoResults->document());
     keepSelectionVisible(memoResults);
 
     cmdSaveOutput = button(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
@@ -131,6 +132,8 @@ void TfrmTemplateResults::createMenu() {
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     addItem("Print...", "mnuPrintDocument", &TfrmTemplateResults::mnuPrintDocumentClick,
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    addItem("Case details...", "mnuCaseDetails", &TfrmTemplateResults::mnuCaseDetailsClick,
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdSaveOutputClick);
     AddAboutKey(this, dialogs_);
@@ -181,7 +184,8 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
     // The separator belongs to the memo, where reports follow each other, not to the document.
     const auto ownLines = report.lines.begin() + (haveLines ? 1 : 0);
-    sections_.push_back({ScoringTimeNow(), {ownLines, report.lines.end()}, scores});
+    ReportSection scored{ScoringTimeNow(), {ownLines, report.lines.end()}, scores, false,
+                         decimalSeparator.toStdString()};
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : report.cellRejections)
         ShowRejection(dialogs_, cell);
@@ -190,11 +194,14 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         text << QString::fromStdString(line);
     QTextCursor cursor(memoResults->document());
     cursor.movePosition(QTextCursor::End);
+    sections_->holdEnds();
     // A final line break does not start a line: the report begins in the empty line after it.
     if (haveLines && !cursor.block().text().isEmpty())
         cursor.insertBlock();
     const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
+    const int ownStart = reportStart + (haveLines ? static_cast<int>(text.constFirst().size()) + 1 : 0);
+    sections_->add(ownStart, cursor.position(), std::move(scored));
     showFromTop(reportStart);
 }
 
@@ -224,7 +231,8 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 
 void TfrmTemplateResults::cmdClearResultsClick() {
     memoResults->clear();
-    sections_.clear();
+    sections_->clear();
+    caseDetails_ = {};
 }
 
 void TfrmTemplateResults::cmdReturnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clinical_report.h"
+#include "report_sections.h"
 #include "results_report.h"
 
 #include <QMainWindow>
@@ -37,6 +38,7 @@ public slots:
     void mnuExportPdfClick();
     void mnuPrintPreviewClick();
     void mnuPrintDocumentClick();
+    void mnuCaseDetailsClick();
 
 signals:
     void exitRequested();
@@ -52,17 +54,22 @@ private:
     void createMenu();
     void FormCreate();
     void printText(const QString &text);
-    // False, after telling the user, when there is no report to put in a document.
-    bool haveDocument();
+    // The reports for the clinical document as they now stand; none, after telling the user,
+    // when there is no report to put in a document.
+    std::vector<ReportSection> documentSections();
+    // Tells the user which characters of the document no installed font can show.
+    void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
     Dialogs &dialogs_;
     QString lastSavePath_;
     QString lastPdfPath_;
-    // The reports of the Computes shown, for the clinical document (the memo holds their text).
-    std::vector<ReportSection> sections_;
     QPlainTextEdit *memoResults = nullptr;
+    // The reports of the Computes shown, followed in the memo's text for the clinical document.
+    std::unique_ptr<ReportSections> sections_;
+    // Kept while the program runs, for the document only; cleared with the results.
+    CaseDetails caseDetails_;
     QLabel *saveStatus_ = nullptr;
     QPushButton *cmdSaveOutput = nullptr;
     QPushButton *cmdClearResults = nullptr;

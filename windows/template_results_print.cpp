@@ -2,6 +2,7 @@
 // printer, and the clinical document as a PDF, in a preview or through the print dialog.
 #include "template_results.h"
 
+#include "case_details_dialog.h"
 #include "dialogs.h"
 #include "error_handler.h"
 #include "platform_error.h"
@@ -11,6 +12,7 @@
 #include "report_printing.h"
 #include "safe_file.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -47,37 +49,67 @@ void TfrmTemplateResults::printText(const QString &text) {
     RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font); });
 }
 
-bool TfrmTemplateResults::haveDocument() {
-    if (!sections_.empty())
-        return true;
-    dialogs_.warning("There are no results to put in a document.");
-    return false;
+std::vector<ReportSection> TfrmTemplateResults::documentSections() {
+    std::vector<ReportSection> sections = sections_->current();
+    if (sections.empty())
+        dialogs_.warning("There are no results to put in a document.");
+    return sections;
+}
+
+void TfrmTemplateResults::warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
+    const QString missing = CharactersWithoutGlyph(sections, caseDetails_);
+    if (!missing.isEmpty())
+        dialogs_.warning(QStringLiteral("No font on this computer can show these characters, so the document "
+                                        "shows an empty box for each: %1")
+                             .arg(missing)
+                             .toStdString());
 }
 
 void TfrmTemplateResults::mnuExportPdfClick() {
-    if (!haveDocument())
+    const std::vector<ReportSection> sections = documentSections();
+    if (sections.empty())
         return;
     const QString proposed = lastPdfPath_.isEmpty() ? QStringLiteral("results.pdf") : lastPdfPath_;
-    const QString path = CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
+    QString path = CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
     if (path.isEmpty())
         return;
+    // The dialog confirmed replacing the name as typed; a name that gains its extension here is
+    // confirmed here.
+    const QString named = WithDefaultSuffix(path, QStringLiteral("pdf"));
+    if (named != path && QFileInfo::exists(named) &&
+        !dialogs_.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(named).toStdString()))
+        return;
+    path = named;
     lastPdfPath_ = path;
-    RunCommand(dialogs_, [&] {
-        const QByteArray pdf = ReportDocumentPdf(sections_);
-        if (pdf.isEmpty())
-            throw PlatformError("The document for " + path.toStdString() + " could not be made.");
-        WriteFileSafely(path, pdf);
-    });
+    if (RunCommand(dialogs_, [&] {
+            const QByteArray pdf = ReportDocumentPdf(sections, caseDetails_);
+            if (pdf.isEmpty())
+                throw PlatformError("The document for " + path.toStdString() + " could not be made.");
+            WriteFileSafely(path, pdf);
+        }))
+        warnOfCharactersWithoutGlyph(sections);
 }
 
 void TfrmTemplateResults::mnuPrintPreviewClick() {
-    if (haveDocument())
-        RunCommand(dialogs_, [&] { PreviewReportDocument(this, sections_); });
+    const std::vector<ReportSection> sections = documentSections();
+    if (sections.empty())
+        return;
+    warnOfCharactersWithoutGlyph(sections);
+    RunCommand(dialogs_, [&] { PreviewReportDocument(this, sections, caseDetails_); });
 }
 
 void TfrmTemplateResults::mnuPrintDocumentClick() {
-    if (haveDocument())
-        RunCommand(dialogs_, [&] { PrintReportDocument(this, sections_); });
+    const std::vector<ReportSection> sections = documentSections();
+    if (sections.empty())
+        return;
+    warnOfCharactersWithoutGlyph(sections);
+    RunCommand(dialogs_, [&] { PrintReportDocument(this, sections, caseDetails_); });
+}
+
+void TfrmTemplateResults::mnuCaseDetailsClick() {
+    CaseDetailsDialog dialog(caseDetails_, this);
+    if (dialog.exec() == QDialog::Accepted)
+        caseDetails_ = dialog.details();
 }
 
 } // namespace zalk

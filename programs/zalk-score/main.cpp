@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "clinical_report.h"
 #include "native_path.h"
 #include "program_version.h"
 #include "qt_text.h"
@@ -9,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +21,8 @@
 namespace {
 constexpr int UsageErrorStatus = 2;
 
-const char *const Usage = "zalk-score [--notes LINE]... [--pdf FILE] [--] RETROSPECTIVE PROSPECTIVE\n"
+const char *const Usage = "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
+                          "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
                           "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
                           "[--decimal-comma]";
 
@@ -29,7 +33,8 @@ const char *const Description =
     "whose header names the columns retrospective and prospective; each row keeps its cells\n"
     "and gains the T scores, limits, probabilities and percentages, or an error.\n"
     "With --pdf it writes the clinical report document of one case (profile chart, report,\n"
-    "provenance) to FILE instead of printing the report.\n\n"
+    "provenance) to FILE instead of printing the report; --case, --informant, --assessed and\n"
+    "--examiner name the case on every page and in the document's metadata.\n\n"
     "Exit status:\n"
     "  0  scored (with --csv: every row scored)\n"
     "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
@@ -122,6 +127,12 @@ int main(int argc, char *argv[]) {
         valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
     const QCommandLineOption pdfOption =
         valueOption("pdf", "Write the clinical report document (PDF) of the case to FILE.", "FILE");
+    const QCommandLineOption caseOption = valueOption("case", "With --pdf: the case identifier.", "ID");
+    const QCommandLineOption informantOption =
+        valueOption("informant", "With --pdf: the informant (name and relationship).", "TEXT");
+    const QCommandLineOption assessedOption =
+        valueOption("assessed", "With --pdf: the date of the assessment.", "YYYY-MM-DD");
+    const QCommandLineOption examinerOption = valueOption("examiner", "With --pdf: the examiner.", "TEXT");
     const QCommandLineOption csvOption(QStringList{QStringLiteral("csv")},
                                        QStringLiteral("Score every row of a CSV file."));
     const QCommandLineOption outputOption =
@@ -132,8 +143,9 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption decimalCommaOption(
         QStringList{QStringLiteral("decimal-comma")},
         QStringLiteral("With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
-    for (const QCommandLineOption &option :
-         {notesOption, pdfOption, csvOption, outputOption, delimiterOption, decimalCommaOption})
+    for (const QCommandLineOption &option : {notesOption, pdfOption, caseOption, informantOption, assessedOption,
+                                             examinerOption, csvOption, outputOption, delimiterOption,
+                                             decimalCommaOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
@@ -147,13 +159,21 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(QStringLiteral("version")))
         return printInformation(QStringLiteral("zalk-score %1\n").arg(QCoreApplication::applicationVersion()),
                                 "version");
-    for (const QCommandLineOption &option : {pdfOption, outputOption, delimiterOption})
+    const std::array caseOptions = {caseOption, informantOption, assessedOption, examinerOption};
+    for (const QCommandLineOption &option : {pdfOption, outputOption, delimiterOption, caseOption, informantOption,
+                                             assessedOption, examinerOption})
         if (givenTwice(parser, option))
             return usageError(QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
     if (parser.isSet(pdfOption) && parser.value(pdfOption).isEmpty())
         return usageError(QStringLiteral("--pdf needs a FILE name"));
 
     const QStringList arguments = parser.positionalArguments();
+    const bool caseGiven = std::any_of(caseOptions.begin(), caseOptions.end(),
+                                       [&](const QCommandLineOption &option) { return parser.isSet(option); });
+    if (caseGiven && !parser.isSet(pdfOption))
+        return usageError(QStringLiteral("--case, --informant, --assessed and --examiner go with --pdf"));
+    if (parser.isSet(assessedOption) && !zalk::IsIsoDate(textOf(parser.value(assessedOption)).toStdString()))
+        return usageError(QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
     if (parser.isSet(csvOption)) {
         if (arguments.size() > 1 || parser.isSet(notesOption) || parser.isSet(pdfOption))
             return usageError(QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
@@ -174,6 +194,11 @@ int main(int argc, char *argv[]) {
         return usageError(QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
+    zalk::CaseDetails details;
+    details.caseId = textOf(parser.value(caseOption)).toStdString();
+    details.informantName = textOf(parser.value(informantOption)).toStdString();
+    details.assessedOn = textOf(parser.value(assessedOption)).toStdString();
+    details.examiner = textOf(parser.value(examinerOption)).toStdString();
     return ScoreSingleCase(textOf(arguments[0]), textOf(arguments[1]), textsOf(parser.values(notesOption)),
-                           QLocale::system().decimalPoint(), parser.value(pdfOption));
+                           QLocale::system().decimalPoint(), parser.value(pdfOption), details);
 }

@@ -6,16 +6,22 @@
 #include "results_report.h"
 #include "worksheet_entries.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-std::vector<std::string> toUtf8(const QStringList &list) {
+// Each note, and each line within a note, is a line of the notes: a line break inside a note
+// must not start a line at the left edge.
+std::vector<std::string> noteLines(const QStringList &notes) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     std::vector<std::string> result;
-    for (const QString &item : list)
-        result.push_back(item.toStdString());
+    for (const QString &note : notes)
+        for (const QString &line : note.split(lineBreak))
+            result.push_back(line.toStdString());
     return result;
 }
 
@@ -37,8 +43,8 @@ bool printLines(const std::vector<std::string> &lines) {
 }
 
 // The document for one case; false with the reason on standard error when it cannot be written.
-bool writePdf(const QString &path, const zalk::ReportSection &section) {
-    const QByteArray pdf = zalk::ReportDocumentPdf({section});
+bool writePdf(const QString &path, const zalk::ReportSection &section, const zalk::CaseDetails &details) {
+    const QByteArray pdf = zalk::ReportDocumentPdf({section}, details);
     zalk::OutputFile file(path);
     if (pdf.isEmpty() || !file.open() ||
         !file.write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))) || !file.commit()) {
@@ -47,12 +53,17 @@ bool writePdf(const QString &path, const zalk::ReportSection &section) {
                      reason.toLocal8Bit().constData());
         return false;
     }
+    if (const QString missing = zalk::CharactersWithoutGlyph({section}, details); !missing.isEmpty())
+        std::fprintf(stderr, "zalk-score: no font on this computer can show these characters, so %s shows an "
+                             "empty box for each: %s\n",
+                     zalk::ShownPath(path).toLocal8Bit().constData(), missing.toLocal8Bit().constData());
     return true;
 }
 } // namespace
 
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
-                    const QStringList &notes, const QString &decimalSeparator, const QString &pdfPath) {
+                    const QStringList &notes, const QString &decimalSeparator, const QString &pdfPath,
+                    const zalk::CaseDetails &details) {
     const zalk::FieldEntries entries =
         zalk::ProgramFieldEntries(retrospective.toStdString(), prospective.toStdString());
     const zalk::EntryCheck check =
@@ -63,11 +74,14 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
     }
     const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1], tellUser);
     const zalk::ReportWorksheet worksheet =
-        zalk::ProgramReportWorksheet(toUtf8(notes), entries[0].text, entries[1].text);
+        zalk::ProgramReportWorksheet(noteLines(notes), entries[0].text, entries[1].text);
     const std::vector<std::string> lines =
         zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines;
     if (!pdfPath.isEmpty())
-        return writePdf(pdfPath, {zalk::ScoringTimeNow(), lines, scores}) ? 0 : WriteFailed;
+        return writePdf(pdfPath, {zalk::ScoringTimeNow(), lines, scores, false, decimalSeparator.toStdString()},
+                        details)
+                   ? 0
+                   : WriteFailed;
     if (!printLines(lines)) {
         std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
         return WriteFailed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clinical_report.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,8 @@ inline constexpr int WriteFailed = 3;
 // Returns 0 when scored, 1 when an entry was rejected (its message on standard error),
 // WriteFailed when the report did not reach standard output (the reason on standard error).
 // With a `pdfPath`, writes the clinical report document there instead (kept whole: a failed
-// write leaves an earlier file as it was).
+// write leaves an earlier file as it was), naming the case as `details` say. A line break in a
+// note starts a note line of its own.
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
                     const QStringList &notes, const QString &decimalSeparator,
-                    const QString &pdfPath = QString());
+                    const QString &pdfPath = QString(), const zalk::CaseDetails &details = {});

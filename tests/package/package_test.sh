@@ -36,6 +36,9 @@ done
 dpkg-deb -f "$deb" Package Version Section Depends Maintainer
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || { echo "package_test: section is not science"; failed=1; }
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "package_test: Depends were not computed"; failed=1; }
+for font in fonts-liberation fonts-wqy-microhei fonts-symbola; do
+  dpkg-deb -f "$deb" Recommends | grep -qw "$font" || { echo "package_test: $font is not recommended"; failed=1; }
+done
 
 desktop-file-validate "$root/share/applications/org.zalkscorer.ziredevev.desktop" || failed=1
 appstreamcli validate --pedantic --no-net "$root/share/metainfo/org.zalkscorer.ziredevev.metainfo.xml" || failed=1

@@ -168,13 +168,13 @@ void AccessibilityTest::documentItemsHaveKeys() {
     w.compute();
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
     QStringList keys;
-    for (const char *name : {"mnuPrint", "mnuExportPdf", "mnuPrintPreview", "mnuPrintDocument"}) {
+    for (const char *name : {"mnuPrint", "mnuExportPdf", "mnuPrintPreview", "mnuPrintDocument", "mnuCaseDetails"}) {
         const QKeySequence key = w.results->findChild<QAction *>(name)->shortcut();
         QVERIFY2(!key.isEmpty(), name);
         keys << key.toString();
     }
     keys.removeDuplicates();
-    QCOMPARE(keys.size(), 4);
+    QCOMPARE(keys.size(), 5);
     // The key reaches the item: Export PDF asks for a file name.
     ScriptedSaveDialog dialog;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
@@ -198,7 +198,7 @@ void AccessibilityTest::f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems() {
     for (int i = 0; i < popup->childCount(); ++i)
         if (QAccessibleInterface *item = popup->child(i); item && item->role() == QAccessible::MenuItem)
             items << item->text(QAccessible::Name);
-    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print..."}));
+    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print...", "Case details..."}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
 }

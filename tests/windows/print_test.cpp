@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +92,7 @@ private slots:
     void refusingPrinterIsReported();
     void printServiceDownIsReported();
     void ctrlPPrintsAll();
+    void refusingPrinterFromThePreviewIsReported();
 };
 
 void PrintTest::printAllPrintsTheReportAligned() {
@@ -223,6 +227,38 @@ void PrintTest::ctrlPPrintsAll() {
     QVERIFY(w.dialogs.messages.empty());
     QVERIFY(newestJob(AcceptingQueue).id > before);
     QCOMPARE(menuItem(*w.results, "mnuPrint")->text(), QStringLiteral("Print All"));
+}
+
+void PrintTest::refusingPrinterFromThePreviewIsReported() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(RefusingQueue);
+    ProgramWindows w;
+    w.compute();
+    bool printedFromPreview = false;
+    // The preview's own print button, then its print dialog's Print, as a user does it.
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Print")) {
+                printedFromPreview = true;
+                action->trigger();
+                break;
+            }
+        if (preview->isVisible())
+            preview->reject();
+    });
+    menuItem(*w.results, "mnuPrintPreview")->trigger();
+    QVERIFY(printedFromPreview);
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY2(w.dialogs.texts(Kind::Error)[0].starts_with("The printer zalk-refusing did not take the job"),
+             w.dialogs.texts(Kind::Error)[0].c_str());
 }
 
 QTEST_MAIN(PrintTest)

@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFontDatabase>
+#include <QTextCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +120,13 @@ private slots:
     void commandLineDocumentHasTheSameText();
     void failedExportKeepsTheEarlierFile();
     void noReportNoDocument();
+    void documentFollowsEditedAndDeletedReports();
+    void caseDetailsStandOnEveryPageAndInTheMetadata();
+    void everyCharacterTypedIsDrawnAndInTheText();
+    void characterWithoutAnyGlyphIsNamed();
+    void longNotesWrapUnderTheNotes();
+    void nameWithoutExtensionGetsPdf();
+    void commandLineDocumentFootersTimesAndCase();
 };
 
 void ReportDocumentTest::exportHoldsEveryLineHeaderPagesAndProvenance() {
@@ -292,6 +303,209 @@ void ReportDocumentTest::noReportNoDocument() {
     QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"There are no results to put in a document."});
     QVERIFY(dialog.proposed.isEmpty());
     QVERIFY(!QFile::exists(w.folder.filePath("empty.pdf")));
+}
+
+namespace {
+// Types `text` into the results window's report right after the first `after` it holds.
+void typeIntoReportAfter(ProgramWindows &w, const QString &after, const QString &text) {
+    QPlainTextEdit *memo = w.memoResults();
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(static_cast<int>(memo->toPlainText().indexOf(after) + after.size()));
+    memo->setTextCursor(cursor);
+    QTest::keyClicks(memo, text);
+}
+
+void computeWithNotes(ProgramWindows &w, const QString &notes, const QString &r, const QString &p) {
+    if (w.results->isVisible())
+        w.resultsButton("cmdReturn")->click();
+    w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText(notes);
+    w.field(1)->clear();
+    w.field(2)->clear();
+    w.compute(r, p);
+}
+
+QString pdfInfo(const QString &pdf) { return run("pdfinfo", {pdf}); }
+
+QString zalkScore(const QStringList &arguments, const QMap<QString, QString> &environment = {}) {
+    QProcess score;
+    auto variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("LC_ALL", "C");
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        variables.insert(it.key(), it.value());
+    score.setProcessEnvironment(variables);
+    score.start(ZALK_SCORE_PATH, arguments);
+    score.waitForFinished(60000);
+    return QString::number(score.exitCode()) + ":" + QString::fromUtf8(score.readAllStandardError());
+}
+} // namespace
+
+void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeWithNotes(w, "Patient A", "20", "30");
+    computeWithNotes(w, "Patient B", "8", "40");
+    computeWithNotes(w, "Patient C", "25", "25");
+    typeIntoReportAfter(w, "Patient B", " CORRECTED");
+    // Patient C's report deleted by hand, separator and all.
+    QPlainTextEdit *memo = w.memoResults();
+    const QString all = memo->toPlainText();
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(static_cast<int>(all.lastIndexOf(QString(36, '-'))) - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const QString pdf = w.folder.filePath("edited.pdf");
+    exportPdf(w, dialog, pdf);
+    const QString text = squeezed(pdfText(pdf));
+    QVERIFY(text.contains("Patient A"));
+    QVERIFY(text.contains("Patient B CORRECTED"));
+    QVERIFY(!text.contains("Patient C"));
+    QCOMPARE(text.count("T-score profile with 95% limits"), 2);
+    // The note stands beside the edited report's chart only.
+    QCOMPARE(text.count(squeezed(QString::fromStdString(std::string(EditedReportNote)))), 1);
+    QVERIFY(text.indexOf(QString::fromStdString(std::string(EditedReportNote)).left(30)) > text.indexOf("Patient B"));
+    // Deleting every report leaves no document.
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    exportPdf(w, dialog, w.folder.filePath("none.pdf"));
+    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"There are no results to put in a document."});
+}
+
+void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    for (const char *r : {"20", "21", "22"})
+        computeWithNotes(w, "", r, "30");
+    QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
+    whenDialogOpens<QDialog>([](QDialog *details) {
+        QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
+        details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
+        details->findChild<QLineEdit *>("txtInformantName")->setText("Anna Berg");
+        details->findChild<QLineEdit *>("txtInformantRelationship")->setText("daughter");
+        details->findChild<QLineEdit *>("txtExaminer")->setText("Dr. Ode");
+        details->accept();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString pdf = w.folder.filePath("case.pdf");
+    exportPdf(w, dialog, pdf);
+    const QString text = squeezed(pdfText(pdf));
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    QCOMPARE(text.count("Case: B-17 Informant: Anna Berg (daughter)"), 3);
+    QCOMPARE(text.count("Assessed: " + today + " Examiner: Dr. Ode"), 3);
+    QVERIFY(text.contains("Page 3 of 3"));
+    const QString info = pdfInfo(pdf);
+    QVERIFY2(info.contains(QString::fromUtf8("ZALK \u2013 B-17")), qPrintable(info));
+    QVERIFY(info.contains(QRegularExpression("Author:\\s+Dr. Ode")));
+    QVERIFY(info.contains(QRegularExpression("Subject:\\s+.*case B-17, assessed " + today)));
+    QVERIFY(info.contains(QRegularExpression("Keywords:\\s+.*B-17")));
+    // The details belong to these results: Clear Results forgets them.
+    w.resultsButton("cmdClearResults")->click();
+    computeWithNotes(w, "", "20", "30");
+    exportPdf(w, dialog, pdf);
+    QVERIFY(!pdfText(pdf).contains("B-17"));
+    QVERIFY(!pdfInfo(pdf).contains("B-17"));
+}
+
+void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {
+    const QString notes = QString::fromUtf8("M\u00fcller, Zo\u00eb \u2013 \u6d4b\u8bd5 \U0001F600");
+    for (const char32_t character : {U'\u6d4b', U'\U0001F600'})
+        if (QFontDatabase::families().filter("WenQuanYi").isEmpty() || QFontDatabase::families().filter("Symbola").isEmpty())
+            QSKIP(qPrintable("The fonts the package recommends are not installed (scripts/setup.sh installs them); "
+                             "no glyph for U+" + QString::number(character, 16)));
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeWithNotes(w, notes, "20", "30");
+    const QString pdf = w.folder.filePath("notes.pdf");
+    exportPdf(w, dialog, pdf);
+    QVERIFY2(w.dialogs.messages.empty(), w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
+    QVERIFY2(squeezed(pdfText(pdf)).contains("User's Notes: " + notes), qPrintable(pdfText(pdf).left(400)));
+    const QStringList fonts = run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
+    for (const QString &font : fonts)
+        QVERIFY2(font.contains(QRegularExpression("\\byes\\b")), qPrintable(font));
+}
+
+void ReportDocumentTest::characterWithoutAnyGlyphIsNamed() {
+    // U+0378 is unassigned: no font has a glyph for it.
+    const QString unassigned = QString(QChar(0x0378));
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    computeWithNotes(w, "before " + unassigned + " after", "20", "30");
+    exportPdf(w, dialog, w.folder.filePath("boxes.pdf"));
+    QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
+    QCOMPARE(QString::fromStdString(w.dialogs.texts(Kind::Warning)[0]),
+             "No font on this computer can show these characters, so the document shows an empty box for each: " +
+                 unassigned);
+    QVERIFY(QFile::exists(w.folder.filePath("boxes.pdf")));
+    QCOMPARE(zalkScore({"20", "30", "--notes", "x" + unassigned, "--pdf", w.folder.filePath("cli.pdf")}),
+             "0:zalk-score: no font on this computer can show these characters, so " + w.folder.filePath("cli.pdf") +
+                 " shows an empty box for each: " + unassigned + "\n");
+}
+
+void ReportDocumentTest::longNotesWrapUnderTheNotes() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    QString note;
+    for (int i = 1; note.size() < 240; ++i)
+        note += QStringLiteral("word%1 ").arg(i);
+    computeWithNotes(w, note.trimmed(), "20", "30");
+    const QString pdf = w.folder.filePath("wrap.pdf");
+    exportPdf(w, dialog, pdf);
+    const QStringList lines = run("pdftotext", {"-layout", "-fixed", "4.8", pdf, "-"}).split('\n');
+    const qsizetype first = lines.indexOf(QRegularExpression(".*User's Notes: word1 .*"));
+    QVERIFY(first >= 0);
+    const qsizetype column = lines[first].indexOf("word1");
+    for (qsizetype i = first + 1; i < first + 3; ++i) {
+        // Each continuation starts under the notes' text with a whole word.
+        QVERIFY2(lines[i].indexOf(QRegularExpression("\\S")) == column, qPrintable(lines[i]));
+        QVERIFY2(lines[i].mid(column).startsWith("word"), qPrintable(lines[i]));
+    }
+    for (const QString &line : lines.mid(first, 3))
+        QVERIFY2(line.trimmed().contains(QRegularExpression("word\\d+$")), qPrintable(line)); // no word cut
+    // On the command line a line break inside a note starts a notes line under the first.
+    QProcess score;
+    score.start(ZALK_SCORE_PATH, {"--notes", "first\nsecond", "20", "30"});
+    QVERIFY(score.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(score.readAllStandardOutput()).contains(" User's Notes: first\n               second\n"));
+}
+
+void ReportDocumentTest::nameWithoutExtensionGetsPdf() {
+    ProgramWindows w;
+    ScriptedSaveDialog dialog;
+    w.compute();
+    exportPdf(w, dialog, w.folder.filePath("clinic"));
+    QVERIFY(QFile::exists(w.folder.filePath("clinic.pdf")));
+    QVERIFY(!QFile::exists(w.folder.filePath("clinic")));
+    // A file of the new name is replaced only when the user says so.
+    WriteBytes(w.folder.filePath("kept.pdf"), "kept");
+    exportPdf(w, dialog, w.folder.filePath("kept"));
+    QCOMPARE(w.dialogs.texts(Kind::Confirm).size(), 1u);
+    QCOMPARE(FileBytes(w.folder.filePath("kept.pdf")), QByteArray("kept"));
+}
+
+void ReportDocumentTest::commandLineDocumentFootersTimesAndCase() {
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("zalk-cli-%1.pdf").arg(QCoreApplication::applicationPid()));
+    QCOMPARE(zalkScore({"20", "30", "--pdf", pdf}, {{"LC_ALL", "de_DE.UTF-8"}}), "0:");
+    const QString german = squeezed(pdfText(pdf));
+    for (const char *figure :
+         {"Retrospective reliability 0,83", "Total reliability 0,92", "standard error 4,642", "sqrt(39,66947424)"})
+        QVERIFY2(german.contains(figure), figure);
+    QVERIFY(!german.contains("0.83"));
+    for (const auto &[zone, offset] : {std::pair{"UTC-1", "+01:00"}, std::pair{"EST5", "-05:00"}}) {
+        QCOMPARE(zalkScore({"20", "30", "--pdf", pdf}, {{"TZ", zone}}), "0:");
+        QVERIFY2(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d ") +
+                                                          QRegularExpression::escape(offset))),
+                 zone);
+    }
+    QCOMPARE(zalkScore({"20", "30", "--pdf", pdf, "--case", "B-17", "--informant", "Anna (daughter)", "--assessed",
+                        "2026-12-14", "--examiner", "Dr. Ode"}),
+             "0:");
+    QVERIFY(squeezed(pdfText(pdf)).contains("Case: B-17 Informant: Anna (daughter) Assessed: 2026-12-14 Examiner: Dr. Ode"));
+    QVERIFY(pdfInfo(pdf).contains(QRegularExpression("Author:\\s+Dr. Ode")));
+    for (const QStringList &wrong : {QStringList{"--assessed", "15.12.2026"}, QStringList{"--assessed", "2026-02-30"},
+                                     QStringList{"--case", "X"}}) {
+        const QStringList arguments = QStringList{"20", "30"} + wrong + (wrong[0] == "--case" ? QStringList{} : QStringList{"--pdf", pdf});
+        QVERIFY2(zalkScore(arguments).startsWith("2:zalk-score: "), qPrintable(wrong.join(' ')));
+    }
+    QFile::remove(pdf);
 }
 
 QTEST_MAIN(ReportDocumentTest)

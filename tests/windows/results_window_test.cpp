@@ -71,7 +71,7 @@ void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
     }
     QCOMPARE(menu, (QStringList{"Printer options...", "mnuPrint=Print All",
                                 "mnuPrintSelection=Print Selection", "=", "mnuExportPdf=Export PDF...",
-                                "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print..."}));
+                                "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print...", "mnuCaseDetails=Case details..."}));
 }
 
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {

@@ -1,0 +1,65 @@
+#include "clinical_report.h"
+
+#include <gtest/gtest.h>
+
+using namespace zalk;
+
+namespace {
+
+TEST(WrapReportLine, BreaksAtBlanksUnderTheTextItContinues) {
+    struct Case {
+        std::string line;
+        std::size_t width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {" User's Notes: first second third", 30, {" User's Notes: first second", "               third"}},
+        {"               later notes line here", 30, {"               later notes", "               line here"}},
+        // Characters, not bytes, fill the line.
+        {" User's Notes: Müller, Zoë – 测试 x", 30, {" User's Notes: Müller, Zoë –", "               测试 x"}},
+        {"short", 10, {"short"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}}, // a word wider than the line is cut
+        {" T score = 43 and more", 12, {" T score =", " 43 and more"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WrapReportLine(c.line, c.width), c.lines) << c.line;
+}
+
+TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {
+    EXPECT_TRUE(CaseHeaderLines({}).empty());
+    EXPECT_TRUE(CaseDetails{}.empty());
+    const CaseDetails all{"B-17", "Anna Berg", "daughter", "2026-12-14", "Dr. Ode"};
+    EXPECT_EQ(CaseHeaderLines(all), (std::vector<std::string>{"Case: B-17   Informant: Anna Berg (daughter)",
+                                                              "Assessed: 2026-12-14   Examiner: Dr. Ode"}));
+    CaseDetails some;
+    some.informantRelationship = "spouse";
+    some.examiner = "E";
+    EXPECT_EQ(CaseHeaderLines(some), (std::vector<std::string>{"Informant: spouse", "Examiner: E"}));
+
+    const DocumentMetadata metadata = MetadataFor(all);
+    EXPECT_NE(metadata.title.find("ZALK \xE2\x80\x93 B-17"), std::string::npos) << metadata.title;
+    EXPECT_EQ(metadata.author, "Dr. Ode");
+    EXPECT_NE(metadata.subject.find("case B-17, assessed 2026-12-14"), std::string::npos);
+    EXPECT_NE(metadata.keywords.find("B-17"), std::string::npos);
+    EXPECT_EQ(MetadataFor({}).title.find("\xE2\x80\x93"), std::string::npos);
+}
+
+TEST(IsIsoDate, OnlyRealDatesInTheirOneForm) {
+    for (const char *date : {"2026-12-15", "2024-02-29", "2000-02-29", "1999-01-31"})
+        EXPECT_TRUE(IsIsoDate(date)) << date;
+    for (const char *date : {"2026-13-01", "2023-02-29", "1900-02-29", "2026-04-31", "2026-1-05", "15.12.2026",
+                             "2026-12-15x", "", "2026/12/15", "2026-00-10", "2026-12-00"})
+        EXPECT_FALSE(IsIsoDate(date)) << date;
+}
+
+TEST(ProvenanceLines, FiguresTakeTheReportsDecimalSeparator) {
+    const std::vector<std::string> comma = ProvenanceLines(",");
+    std::string all;
+    for (const std::string &line : comma)
+        all += line + "\n";
+    for (const char *figure : {"0,83", "0,87", "0,92", "4,642", "sqrt(39,66947424)"})
+        EXPECT_NE(all.find(figure), std::string::npos) << figure;
+    EXPECT_EQ(all.find("0.83"), std::string::npos);
+}
+
+} // namespace

@@ -48,6 +48,11 @@ CaseDetailsDialog::CaseDetailsDialog(const CaseDetails &details, QWidget *parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    // Tab follows the form from top to bottom, whatever order the fields were made in.
+    const QList<QWidget *> order = {caseId_, informantName_, informantRelationship_, assessedGiven_, assessedOn_,
+                                    examiner_, buttons};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     for (QWidget *labelled : {static_cast<QWidget *>(caseId_), static_cast<QWidget *>(informantName_),
                               static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(examiner_)})
         if (auto *label = qobject_cast<QLabel *>(form->labelForField(labelled)))

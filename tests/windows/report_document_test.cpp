@@ -378,8 +378,19 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
     whenDialogOpens<QDialog>([](QDialog *details) {
         QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
+        // Tab runs down the form as it is read.
+        QStringList order;
+        for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6; at = at->nextInFocusChain())
+            if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().startsWith("qt_"))
+                order << at->objectName();
+        QCOMPARE(order, (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship", "chkAssessed",
+                                     "dtAssessed", "txtExaminer"}));
         details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
-        details->findChild<QLineEdit *>("txtInformantName")->setText("Anna Berg");
+        auto *name = details->findChild<QLineEdit *>("txtInformantName");
+        QTest::keyClicks(name, "Anna Berg-Nov");
+        // A key whose text is a letter beyond ASCII, as a keyboard layout sends it.
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Aacute, QString::fromUtf8("\u00e1"), Qt::NoModifier);
+        QTest::keyClicks(name, "k");
         details->findChild<QLineEdit *>("txtInformantRelationship")->setText("daughter");
         details->findChild<QLineEdit *>("txtExaminer")->setText("Dr. Ode");
         details->accept();
@@ -389,7 +400,7 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
     exportPdf(w, dialog, pdf);
     const QString text = squeezed(pdfText(pdf));
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    QCOMPARE(text.count("Case: B-17 Informant: Anna Berg (daughter)"), 3);
+    QCOMPARE(text.count(QString::fromUtf8("Case: B-17 Informant: Anna Berg-Nov\u00e1k (daughter)")), 3);
     QCOMPARE(text.count("Assessed: " + today + " Examiner: Dr. Ode"), 3);
     QVERIFY(text.contains("Page 3 of 3"));
     const QString info = pdfInfo(pdf);

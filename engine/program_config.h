@@ -31,6 +31,8 @@ inline constexpr std::array<std::string_view, InputFieldCount> InputLabels = {
 };
 
 inline constexpr std::string_view NotesCaption = "User's Notes:";
+// The most characters the notes hold.
+inline constexpr int NotesMaxLength = 250;
 
 // The title above the item grid's column headings, which the report prints above its values.
 inline constexpr std::string_view GridColumnsTitle = "Column names";

@@ -28,7 +28,12 @@ clang++-19 --target=wasm32-wasi --sysroot=/usr -std=c++20 -O2 -fno-exceptions -W
 clang++-19 --target=wasm32-wasi --sysroot=/usr -fuse-ld=lld -mexec-model=reactor -O2 -fno-exceptions \
   -Wl,--strip-all "${objects[@]}" "$work/zalk_web.o" -o "$out/zalk.wasm"
 
-cp web/src/index.html web/src/zalk.js "$out/"
+cp web/src/index.html web/src/zalk.js web/src/manifest.webmanifest "$out/"
+mkdir -p "$out/icons"
+cp data/icons/ziredevev-48.png data/icons/ziredevev-128.png data/icons/ziredevev-256.png "$out/icons/"
+# The offline copy is named after what it holds, so that a new build replaces the old one.
+build_id="$(cat web/src/index.html web/src/zalk.js "$out/zalk.wasm" | sha256sum | cut -c1-16)"
+sed "s/@BUILD_ID@/$build_id/" web/src/sw.js > "$out/sw.js"
 # For pages opened from file://, where fetch() may not read the module, the same bytes as a script.
 { printf '// The WebAssembly module, for pages opened from a file.\nwindow.ZALK_WASM_BASE64 = "'
   base64 -w0 "$out/zalk.wasm"

@@ -29,7 +29,6 @@
 namespace zalk {
 
 namespace {
-constexpr int NotesMaxLength = 250;
 constexpr int NotesShortHeight = 25;
 constexpr int NotesTallHeight = 70;
 constexpr int DescriptionScrollLength = 550;

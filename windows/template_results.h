@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -57,6 +59,8 @@ private:
     // The reports for the clinical document as they now stand; none, after telling the user,
     // when there is no report to put in a document.
     std::vector<ReportSection> documentSections();
+    // Prints the document as it now stands (through a preview or the print dialog).
+    void printDocument(const std::function<void(const std::vector<ReportSection> &)> &print);
     // Tells the user which characters of the document no installed font can show.
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // Moves the caret to `position` and scrolls so that its line is the first shown.

@@ -91,19 +91,23 @@ void TfrmTemplateResults::mnuExportPdfClick() {
 }
 
 void TfrmTemplateResults::mnuPrintPreviewClick() {
-    const std::vector<ReportSection> sections = documentSections();
-    if (sections.empty())
-        return;
-    warnOfCharactersWithoutGlyph(sections);
-    RunCommand(dialogs_, [&] { PreviewReportDocument(this, sections, caseDetails_); });
+    printDocument([this](const std::vector<ReportSection> &sections) {
+        PreviewReportDocument(this, sections, caseDetails_);
+    });
 }
 
 void TfrmTemplateResults::mnuPrintDocumentClick() {
+    printDocument([this](const std::vector<ReportSection> &sections) {
+        PrintReportDocument(this, sections, caseDetails_);
+    });
+}
+
+void TfrmTemplateResults::printDocument(const std::function<void(const std::vector<ReportSection> &)> &print) {
     const std::vector<ReportSection> sections = documentSections();
     if (sections.empty())
         return;
     warnOfCharactersWithoutGlyph(sections);
-    RunCommand(dialogs_, [&] { PrintReportDocument(this, sections, caseDetails_); });
+    RunCommand(dialogs_, [&] { print(sections); });
 }
 
 void TfrmTemplateResults::mnuCaseDetailsClick() {

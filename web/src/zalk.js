@@ -4,7 +4,11 @@
 
 (function () {
   const $ = (id) => document.getElementById(id);
+  const StateKey = 'zalk-page-state';
   let engine = null;
+  let NotesMaxLength = 0; // from the engine
+
+  // ---- The engine ------------------------------------------------------------------------
 
   // The module needs three system calls, for messages it would print on a fault.
   function systemCalls() {
@@ -41,20 +45,29 @@
     });
   }
 
-  // From a server the module is read as it is; from a file, from the script that carries it.
-  async function moduleBytes() {
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // From a server the module is compiled as it streams in; from a file (where fetch cannot read
+  // it), from the script that carries it.
+  async function instantiate() {
     if (location.protocol === 'http:' || location.protocol === 'https:') {
-      try {
-        const response = await fetch('zalk.wasm');
-        if (response.ok) return await response.arrayBuffer();
-      } catch (e) { /* fall back to the script */ }
+      const response = await fetch('zalk.wasm');
+      if (!response.ok) throw new Error('cannot load zalk.wasm (' + response.status + ')');
+      if (WebAssembly.instantiateStreaming && response.headers.get('Content-Type') === 'application/wasm')
+        return WebAssembly.instantiateStreaming(response, systemCalls());
+      return WebAssembly.instantiate(await response.arrayBuffer(), systemCalls());
     }
-    await loadScript('zalk-wasm.js');
-    return Uint8Array.from(atob(window.ZALK_WASM_BASE64), (c) => c.charCodeAt(0));
+    if (!window.ZALK_WASM_BASE64) await loadScript('zalk-wasm.js');
+    return WebAssembly.instantiate(fromBase64(window.ZALK_WASM_BASE64), systemCalls());
   }
 
   async function loadEngine() {
-    const { instance } = await WebAssembly.instantiate(await moduleBytes(), systemCalls());
+    const { instance } = await instantiate();
     engine = instance.exports;
     engine._initialize();
   }
@@ -79,11 +92,51 @@
     return JSON.parse(json);
   }
 
+  // ---- What the tab keeps ----------------------------------------------------------------
+
+  // The reports of this tab and what was typed survive a reload; closing the tab with reports
+  // that were neither saved nor copied asks first.
+  let state = { computes: [], results: '', unsaved: false };
+
+  function keep() {
+    state.fields = fields().map((field) => field.value);
+    state.notes = $('memoComments').value;
+    try {
+      sessionStorage.setItem(StateKey, JSON.stringify(state));
+    } catch (e) { /* storage full or refused: the page goes on, only a reload would lose it */ }
+  }
+
+  function restore() {
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(StateKey) ?? 'null');
+    } catch (e) { /* a damaged entry is ignored */ }
+    if (!kept || !Array.isArray(kept.computes)) return;
+    state = { computes: kept.computes, results: String(kept.results ?? ''), unsaved: Boolean(kept.unsaved) };
+    (kept.fields ?? []).forEach((value, i) => { if (fields()[i]) fields()[i].value = String(value); });
+    $('memoComments').value = String(kept.notes ?? '');
+    $('memoResults').value = state.results;
+    const last = state.computes[state.computes.length - 1];
+    if (last) drawProfile(last.profile);
+    drawPrintout();
+  }
+
+  function warnBeforeLeaving(event) {
+    if (!state.unsaved || state.results.length === 0) return;
+    event.preventDefault();
+    event.returnValue = '';
+  }
+
+  // ---- The worksheet ---------------------------------------------------------------------
+
+  const fields = () => [$('txtInput1'), $('txtInput2')];
+
   // A message as the desktop program shows it; its carriage returns are line breaks.
   function tell(text) {
     $('message').textContent = text.replaceAll('\r', '\n');
   }
 
+  // Compute's checks and the length check take the user to the field, its text selected.
   function refuse(verdict, field) {
     tell(verdict.message);
     if (field) {
@@ -97,10 +150,18 @@
     return part ? part.value : '.';
   }
 
-  const fields = () => [$('txtInput1'), $('txtInput2')];
+  // When a Compute scored, as the clinical document states it: "2026-12-15 10:56 +01:00".
+  function scoringTime(now = new Date()) {
+    const two = (n) => String(n).padStart(2, '0');
+    const offset = -now.getTimezoneOffset();
+    const sign = offset < 0 ? '-' : '+';
+    return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())} ${two(now.getHours())}:` +
+           `${two(now.getMinutes())} ${sign}${two(Math.floor(Math.abs(offset) / 60))}:${two(Math.abs(offset) % 60)}`;
+  }
 
   function compute(event) {
     event.preventDefault();
+    if (!engine) return;
     tell('');
     const results = $('memoResults');
     const notes = $('memoComments').value;
@@ -112,17 +173,30 @@
     results.value += (results.value.length > 0 ? '\n' : '') + verdict.lines.join('\n');
     results.scrollTop = results.scrollHeight;
     results.setSelectionRange(start, start);
+    // The separator belongs to the text box, where reports follow each other, not to the print.
+    const ownLines = start > 0 ? verdict.lines.slice(1) : verdict.lines;
+    state.computes.push({ lines: ownLines, profile: verdict.profile, scoredAt: scoringTime(),
+                          decimalSeparator: decimalSeparator() });
+    state.results = results.value;
+    state.unsaved = true;
+    keep();
     drawProfile(verdict.profile);
+    drawPrintout();
     $('status').textContent = 'Report added.';
   }
 
-  // The key filter and the length check of the worksheet's fields.
-  function filterKey(event) {
-    if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return;
-    const verdict = call('zalk_check_key', event.key.codePointAt(0));
-    if (!verdict.accepted) {
-      event.preventDefault();
-      refuse(verdict, event.target);
+  // The worksheet's key filter: a refused character is not typed, the text and the caret stay
+  // as they were, and the message says why. Pasted text passes, as on the desktop.
+  function filterTyped(event) {
+    if (!engine || (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') || !event.data)
+      return;
+    for (const character of event.data) {
+      const verdict = call('zalk_check_key', character.codePointAt(0));
+      if (!verdict.accepted) {
+        event.preventDefault();
+        tell(verdict.message);
+        return;
+      }
     }
   }
 
@@ -132,7 +206,25 @@
     if (verdict.accepted) return;
     field.value = verdict.kept;
     refuse(verdict, field);
+    keep();
   }
+
+  // The notes hold as much as the desktop's; what does not fit is said, not dropped silently.
+  function limitNotes(event) {
+    const notes = event.target;
+    if (!event.data && event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop') return;
+    const adding = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+    const selected = notes.selectionEnd - notes.selectionStart;
+    const room = NotesMaxLength - (notes.value.length - selected);
+    if ([...adding].length <= room) return;
+    event.preventDefault();
+    const fitting = [...adding].slice(0, Math.max(0, room)).join('');
+    notes.setRangeText(fitting, notes.selectionStart, notes.selectionEnd, 'end');
+    keep();
+    $('status').textContent = `The notes hold at most ${NotesMaxLength} characters; ` +
+                              `${[...adding].length - [...fitting].length} characters were not added.`;
+  }
+  // ---- The chart, its figures as text, and the printout -----------------------------------
 
   const svgNamespace = 'http://www.w3.org/2000/svg';
   function svg(name, attributes, text) {
@@ -143,8 +235,7 @@
   }
 
   // The three T scores with their 95% limits, as the document's chart draws them.
-  function drawProfile(profile) {
-    const chart = $('profile');
+  function chartInto(chart, profile) {
     chart.querySelectorAll(':scope > :not(title)').forEach((e) => e.remove());
     const left = 110, right = 560, top = 20, rowHeight = 34;
     const x = (t) => left + ((t - profile.low) / (profile.high - profile.low)) * (right - left);
@@ -163,7 +254,7 @@
                      `T score (mean ${profile.mean}, SD 10; shaded band ${profile.bandLow} to ${profile.bandHigh})`));
     profile.scales.forEach((scale, row) => {
       const y = top + (row + 0.5) * rowHeight;
-      const group = svg('g', { class: 'scale', 'aria-label': `${scale.name}: T score ${scale.t}, 95% limits ${scale.lower} to ${scale.upper}` });
+      const group = svg('g', { class: 'scale' });
       group.append(svg('text', { x: left - 8, y: y + 4, 'text-anchor': 'end' }, scale.name));
       group.append(svg('line', { x1: x(scale.lower), x2: x(scale.upper), y1: y, y2: y, stroke: '#000', 'stroke-width': 2, class: 'limits' }));
       for (const end of [scale.lower, scale.upper])
@@ -174,6 +265,54 @@
     });
   }
 
+  function drawProfile(profile) {
+    chartInto($('profile'), profile);
+    const rows = $('profileTable').tBodies[0];
+    rows.replaceChildren(...profile.scales.map((scale) => {
+      const row = document.createElement('tr');
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = scale.name;
+      row.append(name);
+      for (const value of [scale.t, scale.lower, scale.upper]) {
+        const cell = document.createElement('td');
+        cell.textContent = String(value);
+        row.append(cell);
+      }
+      return row;
+    }));
+  }
+
+  function clearProfile() {
+    $('profile').querySelectorAll(':scope > :not(title)').forEach((e) => e.remove());
+    $('profileTable').tBodies[0].replaceChildren();
+  }
+
+  // What printing the page gives: for every Compute its own section with the title, when it
+  // was scored, its whole report, its chart and the provenance of the figures.
+  function drawPrintout() {
+    const printout = $('printout');
+    printout.replaceChildren(...state.computes.map((scored) => {
+      const section = document.createElement('section');
+      const title = document.createElement('h2');
+      title.textContent = $('title').textContent;
+      const when = document.createElement('p');
+      when.className = 'scored';
+      when.textContent = 'Scored ' + scored.scoredAt;
+      const report = document.createElement('pre');
+      report.textContent = scored.lines.join('\n');
+      const chart = svg('svg', { viewBox: '0 0 700 190', role: 'img', 'aria-label': 'T-score profile with 95% limits' });
+      chartInto(chart, scored.profile);
+      const provenance = document.createElement('p');
+      provenance.className = 'provenance';
+      provenance.textContent = call('zalk_provenance', scored.decimalSeparator ?? '.').lines.join(' ');
+      section.append(title, when, report, chart, provenance);
+      return section;
+    }));
+  }
+
+  // ---- Copy, save, clear -------------------------------------------------------------------
+
   async function copyReport() {
     const text = $('memoResults').value;
     try {
@@ -182,6 +321,8 @@
       $('memoResults').select();
       document.execCommand('copy');
     }
+    state.unsaved = false;
+    keep();
     $('status').textContent = 'Report copied.';
   }
 
@@ -193,36 +334,68 @@
     link.download = 'results.txt';
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    state.unsaved = false;
+    keep();
     $('status').textContent = 'Report saved as results.txt.';
   }
 
   function clearResults() {
     $('memoResults').value = '';
-    $('profile').querySelectorAll(':scope > :not(title)').forEach((e) => e.remove());
+    clearProfile();
+    state = { computes: [], results: '', unsaved: false };
+    keep();
+    drawPrintout();
     $('status').textContent = 'Results cleared.';
   }
 
-  async function start() {
-    await loadEngine();
+  // ---- Start ------------------------------------------------------------------------------
+
+  function showTexts() {
     const texts = call('zalk_texts');
-    document.title = 'ZALK proxy-rating scorer';
     $('title').textContent = texts.title;
     $('description').textContent = texts.description;
     $('Label1').textContent = texts.labels[0];
     $('Label2').textContent = texts.labels[1];
     $('lblComments').textContent = texts.notesCaption;
-    $('loading').remove();
+    NotesMaxLength = texts.notesMaxLength ?? NotesMaxLength;
+  }
+
+  // Served over http, the page keeps a copy of itself so that it opens and scores offline.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && (location.protocol === 'http:' || location.protocol === 'https:'))
+      navigator.serviceWorker.register('sw.js').catch(() => { /* the page works on without it */ });
+  }
+
+  // Until the scorer is ready the form is not there to type into or to submit.
+  $('worksheet').addEventListener('submit', compute);
+
+  async function start() {
+    await loadEngine();
+    showTexts();
     for (const field of fields()) {
-      field.addEventListener('keydown', filterKey);
+      field.addEventListener('beforeinput', filterTyped);
       field.addEventListener('keyup', checkLength);
+      field.addEventListener('input', keep);
     }
-    $('worksheet').addEventListener('submit', compute);
+    $('memoComments').addEventListener('beforeinput', limitNotes);
+    $('memoComments').addEventListener('input', keep);
     $('cmdCopy').addEventListener('click', copyReport);
     $('cmdSave').addEventListener('click', saveReport);
     $('cmdClear').addEventListener('click', clearResults);
+    window.addEventListener('beforeunload', warnBeforeLeaving);
+    restore();
+    $('loading').remove();
+    $('worksheet').hidden = false;
+    $('results').hidden = false;
     $('txtInput1').focus();
-    document.body.dataset.ready = String(performance.now());
+    window.zalkReadyAt = performance.now();
+    document.body.dataset.ready = 'true';
+    keepForOffline();
   }
 
-  start().catch((error) => tell('The scorer could not start: ' + error.message));
+  start().catch((error) => {
+    $('loading').remove();
+    $('loadError').textContent = 'The scorer could not be loaded (' + error.message + '). ' +
+                                 'Check the connection or the page\'s files and reload the page.';
+  });
 })();

@@ -99,7 +99,14 @@ ZALK_EXPORT(zalk_texts) const char *zalkTexts() {
                 quoted(std::string(zalk::Description())) + ",\"notesCaption\":" +
                 quoted(std::string(zalk::NotesCaption)) + ",\"labels\":" +
                 list({std::string(zalk::InputLabels[0]), std::string(zalk::InputLabels[1])}) +
-                ",\"maxInputLength\":" + std::to_string(zalk::MaxInputLength) + "}");
+                ",\"maxInputLength\":" + std::to_string(zalk::MaxInputLength) +
+                ",\"notesMaxLength\":" + std::to_string(zalk::NotesMaxLength) + "}");
+}
+
+// The lines that say which program, version and norms made the figures, as the clinical
+// document's footer says them, with the report's decimal separator.
+ZALK_EXPORT(zalk_provenance) const char *zalkProvenance(const char *decimalSeparator) {
+    return done("{\"lines\":" + list(zalk::ProvenanceLines(decimalSeparator)) + "}");
 }
 
 // The key filter's verdict on one typed character.

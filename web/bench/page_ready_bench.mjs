@@ -1,0 +1,77 @@
+// How long the page takes to be ready to score (scorer loaded, inputs enabled), against a floor
+// page: the same markup without the scorer, saying it is ready from a script at the end of its
+// body. Fresh tabs with the cache off in Debian's headless chromium, the two pages alternating,
+// medians of the runs; over file:// and over http from a local server. Also Enter → report.
+//   node page_ready_bench.mjs PAGE_FOLDER [RUNS]
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serveFolder } from '../test/static_server.mjs';
+
+const [pageFolder, runsText] = process.argv.slice(2);
+const runs = Number(runsText ?? 10);
+const floorFolder = mkdtempSync(path.join(tmpdir(), 'zalk-floor-'));
+const markup = readFileSync(path.join(pageFolder, 'index.html'), 'utf8')
+  .replace(/<script[^>]*src="zalk.js"[^>]*><\/script>/, '<script>document.body.dataset.ready = "true"; window.zalkReadyAt = performance.now();</script>');
+writeFileSync(path.join(floorFolder, 'index.html'), markup);
+
+const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
+});
+async function readyTime(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setCacheEnabled(false);
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true');
+  const at = await page.evaluate(() => window.zalkReadyAt);
+  await context.close();
+  return at;
+}
+async function computeTime(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true');
+  await page.type('#txtInput1', '20');
+  await page.type('#txtInput2', '30');
+  const took = await page.evaluate(() => new Promise((resolve) => {
+    const results = document.getElementById('memoResults');
+    const started = performance.now();
+    new MutationObserver(() => {}).observe(results, { attributes: true });
+    document.getElementById('txtInput2').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    document.getElementById('worksheet').requestSubmit();
+    requestAnimationFrame(() => resolve(performance.now() - started));
+  }));
+  await context.close();
+  return took;
+}
+const server = await serveFolder(pageFolder);
+const floorServer = await serveFolder(floorFolder);
+try {
+  for (const [name, page, floor] of [
+    ['file://', pathToFileURL(path.join(pageFolder, 'index.html')).href, pathToFileURL(path.join(floorFolder, 'index.html')).href],
+    ['http', server.url + 'index.html', floorServer.url + 'index.html']]) {
+    const pageTimes = [], floorTimes = [];
+    for (let i = 0; i < runs; i++) {
+      floorTimes.push(await readyTime(floor));
+      pageTimes.push(await readyTime(page));
+    }
+    const p = median(pageTimes), f = median(floorTimes);
+    console.log(`${name}: page ready ${p.toFixed(1)} ms, floor ${f.toFixed(1)} ms, ratio ${(p / f).toFixed(2)} (medians of ${runs})`);
+  }
+  const computes = [];
+  for (let i = 0; i < runs; i++) computes.push(await computeTime(server.url + 'index.html'));
+  console.log(`Compute → report shown (next frame): median ${median(computes).toFixed(1)} ms`);
+  const size = ['index.html', 'zalk.js', 'zalk.wasm'].reduce((sum, f) => sum + statSync(path.join(pageFolder, f)).size, 0);
+  console.log(`page + loader + module: ${size} bytes`);
+} finally {
+  await browser.close();
+  server.close();
+  floorServer.close();
+  rmSync(floorFolder, { recursive: true, force: true });
+}

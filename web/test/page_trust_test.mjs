@@ -1,0 +1,269 @@
+// The page as a clinician meets it away from the main road, in Debian's headless chromium with
+// real key events: refused keys leave the text as it was, nothing typed or computed is lost
+// (before the scorer is ready, on reload, on leaving), printing gives every report whole, the
+// page reflows to a phone's width, the chart's figures are text, a failing module load says so,
+// and after one visit over http the page works offline. axe finds no violation.
+//   node page_trust_test.mjs PAGE_FOLDER ZALK_SCORE
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serveFolder } from './static_server.mjs';
+
+const [pageFolder, zalkScore] = process.argv.slice(2);
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+let failures = 0;
+function check(condition, what, detail = '') {
+  if (!condition) failures++;
+  console.log(`${condition ? 'ok' : 'FAIL'}: ${what}${!condition && detail ? '\n' + detail : ''}`);
+}
+const zalk = (...args) => execFileSync(zalkScore, args, { env: { LC_ALL: 'C' } }).toString();
+const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--lang=en-US'],
+});
+const server = await serveFolder(pageFolder);
+const pageUrl = server.url + 'index.html';
+
+// A fresh tab of its own (no storage, no service worker shared with other checks).
+async function freshPage(width = 1280) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height: 800 });
+  page.consoleErrors = [];
+  page.on('console', (message) => { if (message.type() === 'error') page.consoleErrors.push(message.text()); });
+  page.on('requestfailed', (request) => page.consoleErrors.push('failed: ' + request.url()));
+  return { page, context };
+}
+const ready = (page) => page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
+const value = (page, id) => page.$eval('#' + id, (e) => e.value);
+const message = (page) => page.$eval('#message', (e) => e.textContent);
+
+async function axeViolations(page) {
+  await page.addScriptTag({ path: axePath });
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+try {
+  // 1 and 10: a refused key leaves the field's text and caret as they were.
+  {
+    const { page, context } = await freshPage();
+    await page.goto(pageUrl);
+    await ready(page);
+    for (const [keys, kept] of [['1q8', '18'], ['1e5', '15'], ['20,5', '205']]) {
+      await page.$eval('#txtInput1', (e) => { e.value = ''; });
+      await page.focus('#txtInput1');
+      await page.keyboard.type(keys);
+      check(await value(page, 'txtInput1') === kept, `typing ${keys} keeps ${kept}`, await value(page, 'txtInput1'));
+    }
+    check(await message(page) === 'INPUT ERROR\n\nEnter numeric data only.', 'a refused key says why');
+    await page.$eval('#txtInput1', (e) => { e.value = ''; });
+    await page.focus('#txtInput1');
+    await page.keyboard.type('2');
+    await page.keyboard.sendCharacter('\u{1F600}');
+    await page.keyboard.type('0');
+    check(await value(page, 'txtInput1') === '20', 'a key that carries an emoji is refused', await value(page, 'txtInput1'));
+    const caret = await page.$eval('#txtInput1', (e) => [e.selectionStart, e.selectionEnd]);
+    check(caret[0] === 2 && caret[1] === 2, 'the caret stays after what was typed', JSON.stringify(caret));
+    await page.focus('#txtInput2');
+    await page.keyboard.type('30');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+    check(await value(page, 'memoResults') + '\n' === zalk('20', '30'), 'Compute scores what stands in the fields');
+    check(page.consoleErrors.length === 0, 'no console error, the icon included', page.consoleErrors.join('\n'));
+    const notesBox = await page.$eval('#memoComments', (e) => [e.offsetWidth, e.offsetHeight]);
+    check(notesBox[0] > 400 && notesBox[1] > 60, 'the notes box is wide and tall enough to read', JSON.stringify(notesBox));
+    const status = await page.evaluate(() => {
+      const notes = document.getElementById('memoComments');
+      notes.value = '';
+      const transfer = new DataTransfer();
+      transfer.setData('text/plain', 'n'.repeat(300));
+      notes.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertFromPaste', dataTransfer: transfer,
+                                                          cancelable: true, bubbles: true }));
+      return [notes.value.length, document.getElementById('status').textContent];
+    });
+    check(status[0] === 250 && status[1] === 'The notes hold at most 250 characters; 50 characters were not added.',
+          'notes pasted beyond their room are cut with a word', JSON.stringify(status));
+    await context.close();
+  }
+
+  // 2: before the scorer is ready nothing can be typed or submitted; a slow module load.
+  {
+    const { page, context } = await freshPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('zalk.wasm')) setTimeout(() => request.continue(), 1500);
+      else request.continue();
+    });
+    await page.goto(pageUrl);
+    check(await page.$eval('#worksheet', (e) => e.hidden), 'the form is not there while the scorer loads');
+    check((await page.$eval('#loading', (e) => e.textContent)).startsWith('Loading'), 'the page says it is loading');
+    await page.keyboard.type('2a0');
+    await page.keyboard.press('Enter');
+    await ready(page);
+    check(page.url() === pageUrl, 'Enter before the scorer is ready does not submit the page', page.url());
+    check(await value(page, 'txtInput1') === '', 'nothing typed before the scorer was ready got into a field');
+    await page.keyboard.type('2a0');
+    check(await value(page, 'txtInput1') === '20', 'once ready, the key filter works', await value(page, 'txtInput1'));
+    await context.close();
+  }
+
+  // 8: a module that cannot be loaded is said, and the form stays away.
+  {
+    const { page, context } = await freshPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('zalk.wasm') ? request.abort() : request.continue()));
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.getElementById('loadError').textContent.length > 0);
+    check((await page.$eval('#loadError', (e) => e.textContent)).startsWith('The scorer could not be loaded'),
+          'a failed module load is said');
+    check(await page.$eval('#worksheet', (e) => e.hidden) && !(await page.$('#loading')),
+          'no form and no "Loading" line after a failed load');
+    await page.keyboard.press('Enter');
+    check(page.url() === pageUrl, 'Enter does not reload the page');
+    await context.close();
+  }
+
+  // 3: reload keeps the reports and entries; leaving with unsaved reports asks first.
+  {
+    const { page, context } = await freshPage();
+    await page.goto(pageUrl);
+    await ready(page);
+    await page.keyboard.type('20');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('30');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+    const before = await value(page, 'memoResults');
+    // The browser cannot tell a reload from leaving, so it asks; the reports come back either way.
+    let asked = 0;
+    page.on('dialog', async (dialog) => {
+      if (dialog.type() === 'beforeunload') asked++;
+      await (closing ? dialog.dismiss() : dialog.accept());
+    });
+    let closing = false;
+    await page.reload();
+    await ready(page);
+    check(await value(page, 'memoResults') === before, 'the reports survive a reload');
+    check(await value(page, 'txtInput1') === '20' && await value(page, 'txtInput2') === '30', 'the entries survive a reload');
+    check(await page.$$eval('#profileTable tbody tr', (rows) => rows.length) === 3, 'the chart comes back with them');
+    closing = true;
+    asked = 0;
+    await page.click('#txtInput1'); // a user gesture, which the browser wants before it asks
+    await page.close({ runBeforeUnload: true });
+    await wait(500);
+    check(asked === 1, 'closing the tab with unsaved reports asks first', String(asked));
+    // Once saved, leaving asks nothing.
+    const second = await context.newPage();
+    let askedAfterSave = 0;
+    second.on('dialog', async (dialog) => { askedAfterSave++; await dialog.accept(); });
+    await second.goto(pageUrl);
+    await ready(second);
+    const downloads = mkdtempSync(path.join(tmpdir(), 'zalk-downloads-'));
+    await (await second.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await second.click('#cmdSave');
+    await second.close({ runBeforeUnload: true });
+    await wait(500);
+    check(askedAfterSave === 0, 'after Save, leaving asks nothing', String(askedAfterSave));
+    rmSync(downloads, { recursive: true, force: true });
+    await context.close();
+  }
+
+  // 4, 5, 6, 7 and axe: printing, a phone's width, the figures as text, long messages.
+  for (const width of [1280, 320]) {
+    const { page, context } = await freshPage(width);
+    await page.goto(pageUrl);
+    await ready(page);
+    const reports = [['20', '30', 'Patient A'], ['8', '40', 'Patient B'], ['40.99', '40.99', 'Patient C']];
+    for (const [r, p, notes] of reports) {
+      for (const [id, text] of [['txtInput1', r], ['txtInput2', p], ['memoComments', notes]]) {
+        await page.$eval('#' + id, (e) => { e.value = ''; });
+        await page.focus('#' + id);
+        await page.keyboard.type(text);
+      }
+      await page.click('#cmdCompute');
+    }
+    const overflow = () => page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    check(await overflow() <= 0, `${width} px: no sideways scrolling after three reports`, String(await overflow()));
+    const table = await page.$$eval('#profileTable tbody tr', (rows) => rows.map((r) => r.textContent.replace(/\s+/g, ' ').trim()));
+    const figures = [...zalk('40.99', '40.99').matchAll(/T score for (\w+) Scale \(\+ 95% limits\)\s*=\s*(\d+) \(\s*(\d+) to\s*(\d+)\)/g)]
+      .map((m) => `${m[1]}${m[2]}${m[3]}${m[4]}`);
+    check(table.map((row) => row.replaceAll(' ', '')).join('|') === figures.join('|') && figures.length === 3,
+          `${width} px: the newest chart's figures stand in a table`, table.join('|') + ' / ' + figures.join('|'));
+    const snapshot = JSON.stringify(await page.accessibility.snapshot());
+    check(snapshot.includes('Prospective') && snapshot.includes('Lower limit'), `${width} px: a screen reader reaches the figures`);
+    check((await axeViolations(page)).length === 0, `${width} px: axe finds no violation after a Compute`,
+          (await axeViolations(page)).join('\n'));
+    if (width === 1280) {
+      const pdf = path.join(mkdtempSync(path.join(tmpdir(), 'zalk-print-')), 'page.pdf');
+      writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground: true }));
+      const printed = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+      const squeezed = (text) => text.replace(/\s+/g, ' ');
+      for (const [r, p, notes] of reports) {
+        const expected = zalk('--notes', notes, r, p).split('\n').filter((line) => line.trim());
+        const missing = expected.filter((line) => !squeezed(printed).includes(squeezed(line).trim()));
+        check(missing.length === 0, `print: the whole report of ${notes}`, missing.join('\n'));
+      }
+      check((printed.match(/Scored \d{4}-\d\d-\d\d \d\d:\d\d [+-]\d\d:\d\d/g) ?? []).length === 3,
+            'print: each report says when it was scored');
+      check((printed.match(/Made by ZIREDEVEV/g) ?? []).length === 3, 'print: each report carries the provenance');
+      check(printed.includes('43 (38 to 51)') || printed.includes('61 (37 to 74)'), 'print: chart labels are whole');
+      check(!/\bCopy\b|\bCompute\b\s*$/m.test(printed) && !printed.includes('Clear'), 'print: no controls');
+      rmSync(path.dirname(pdf), { recursive: true, force: true });
+    }
+    // A pasted 10,000-character entry: the message wraps within the page.
+    await page.$eval('#txtInput1', (e) => { e.value = '9'.repeat(5000) + 'x' + '9'.repeat(4999); });
+    await page.click('#cmdCompute');
+    check((await message(page)).includes('... (10000 characters)'), `${width} px: a pasted entry is quoted short`);
+    check(await overflow() <= 0, `${width} px: the message wraps within the page`, String(await overflow()));
+    check((await axeViolations(page)).length === 0, `${width} px: axe finds no violation after a rejection`,
+          (await axeViolations(page)).join('\n'));
+    await context.close();
+  }
+
+  // 9: after one visit over http the page opens and scores with the network gone; installable
+  // (which a private context never is, so this runs in the browser's own).
+  {
+    const context = browser.defaultBrowserContext();
+    const page = await context.newPage();
+    await page.goto(pageUrl);
+    await ready(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'Chromium reports no installability error',
+          JSON.stringify(installabilityErrors));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await ready(page);
+    await page.keyboard.type('20');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('30');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+    check(await value(page, 'memoResults') + '\n' === zalk('20', '30'), 'offline, the page opens and scores');
+    await page.close();
+  }
+
+  // file:// keeps working, the module read from its script.
+  {
+    const { page, context } = await freshPage();
+    await page.goto(pathToFileURL(path.resolve(pageFolder, 'index.html')).href);
+    await ready(page);
+    check(await page.$eval('#worksheet', (e) => !e.hidden), 'from file:// the page is ready');
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${failures === 0 ? 'all' : failures} ${failures === 0 ? 'checks passed' : 'checks failed'}`);
+process.exit(failures === 0 ? 0 : 1);

@@ -28,14 +28,17 @@ clang++-19 --target=wasm32-wasi --sysroot=/usr -std=c++20 -O2 -fno-exceptions -W
 clang++-19 --target=wasm32-wasi --sysroot=/usr -fuse-ld=lld -mexec-model=reactor -O2 -fno-exceptions \
   -Wl,--strip-all "${objects[@]}" "$work/zalk_web.o" -o "$out/zalk.wasm"
 
-cp web/src/index.html web/src/zalk.js web/src/manifest.webmanifest "$out/"
+# The page: the engine's texts written in, the loader inline.
+node web/build/assemble_page.mjs web/src/index.html web/src/zalk.js "$out/zalk.wasm" "$out/index.html"
+cp web/src/manifest.webmanifest "$out/"
+rm -f "$out/zalk.js"
 mkdir -p "$out/icons"
 cp data/icons/ziredevev-48.png data/icons/ziredevev-128.png data/icons/ziredevev-256.png "$out/icons/"
-# The offline copy is named after what it holds, so that a new build replaces the old one.
-build_id="$(cat web/src/index.html web/src/zalk.js "$out/zalk.wasm" | sha256sum | cut -c1-16)"
-sed "s/@BUILD_ID@/$build_id/" web/src/sw.js > "$out/sw.js"
-# For pages opened from file://, where fetch() may not read the module, the same bytes as a script.
+# For pages opened from file://, where fetch() cannot read the module, the same bytes as a script.
 { printf '// The WebAssembly module, for pages opened from a file.\nwindow.ZALK_WASM_BASE64 = "'
   base64 -w0 "$out/zalk.wasm"
   printf '";\n'; } > "$out/zalk-wasm.js"
+# The offline copy is named after what it holds, so that a new build replaces the old one.
+build_id="$(cat "$out/index.html" "$out/zalk.wasm" | sha256sum | cut -c1-16)"
+sed "s/@BUILD_ID@/$build_id/" web/src/sw.js > "$out/sw.js"
 ls -l "$out"

@@ -35,39 +35,9 @@
     };
   }
 
-  function loadScript(source) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = source;
-      script.onload = resolve;
-      script.onerror = () => reject(new Error('cannot load ' + source));
-      document.head.appendChild(script);
-    });
-  }
-
-  function fromBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
-  // From a server the module is compiled as it streams in; from a file (where fetch cannot read
-  // it), from the script that carries it.
-  async function instantiate() {
-    if (location.protocol === 'http:' || location.protocol === 'https:') {
-      const response = await fetch('zalk.wasm');
-      if (!response.ok) throw new Error('cannot load zalk.wasm (' + response.status + ')');
-      if (WebAssembly.instantiateStreaming && response.headers.get('Content-Type') === 'application/wasm')
-        return WebAssembly.instantiateStreaming(response, systemCalls());
-      return WebAssembly.instantiate(await response.arrayBuffer(), systemCalls());
-    }
-    if (!window.ZALK_WASM_BASE64) await loadScript('zalk-wasm.js');
-    return WebAssembly.instantiate(fromBase64(window.ZALK_WASM_BASE64), systemCalls());
-  }
-
+  // The page's head asked for the module and compiled it as the page began (see index.html).
   async function loadEngine() {
-    const { instance } = await instantiate();
+    const instance = await WebAssembly.instantiate(await window.zalkModule, systemCalls());
     engine = instance.exports;
     engine._initialize();
   }
@@ -145,9 +115,15 @@
     }
   }
 
+  // The locale's decimal separator; asking for it the first time loads the browser's locale data,
+  // which takes a while, so that is done once the page is ready (see start).
+  let separator = null;
   function decimalSeparator() {
-    const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
-    return part ? part.value : '.';
+    if (separator === null) {
+      const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
+      separator = part ? part.value : '.';
+    }
+    return separator;
   }
 
   // When a Compute scored, as the clinical document states it: "2026-12-15 10:56 +01:00".
@@ -290,9 +266,18 @@
 
   // What printing the page gives: for every Compute its own section with the title, when it
   // was scored, its whole report, its chart and the provenance of the figures.
+  const provenanceBySeparator = new Map();
+  function provenance(separator) {
+    if (!provenanceBySeparator.has(separator))
+      provenanceBySeparator.set(separator, call('zalk_provenance', separator).lines.join(' '));
+    return provenanceBySeparator.get(separator);
+  }
+
   function drawPrintout() {
     const printout = $('printout');
-    printout.replaceChildren(...state.computes.map((scored) => {
+    // Sections already drawn stay; only new Computes are added.
+    while (printout.children.length > state.computes.length) printout.lastChild.remove();
+    printout.append(...state.computes.slice(printout.children.length).map((scored) => {
       const section = document.createElement('section');
       const title = document.createElement('h2');
       title.textContent = $('title').textContent;
@@ -303,10 +288,10 @@
       report.textContent = scored.lines.join('\n');
       const chart = svg('svg', { viewBox: '0 0 700 190', role: 'img', 'aria-label': 'T-score profile with 95% limits' });
       chartInto(chart, scored.profile);
-      const provenance = document.createElement('p');
-      provenance.className = 'provenance';
-      provenance.textContent = call('zalk_provenance', scored.decimalSeparator ?? '.').lines.join(' ');
-      section.append(title, when, report, chart, provenance);
+      const footer = document.createElement('p');
+      footer.className = 'provenance';
+      footer.textContent = provenance(scored.decimalSeparator ?? '.');
+      section.append(title, when, report, chart, footer);
       return section;
     }));
   }
@@ -350,14 +335,9 @@
 
   // ---- Start ------------------------------------------------------------------------------
 
-  function showTexts() {
-    const texts = call('zalk_texts');
-    $('title').textContent = texts.title;
-    $('description').textContent = texts.description;
-    $('Label1').textContent = texts.labels[0];
-    $('Label2').textContent = texts.labels[1];
-    $('lblComments').textContent = texts.notesCaption;
-    NotesMaxLength = texts.notesMaxLength ?? NotesMaxLength;
+  // The page carries the engine's texts from its build; the notes' room comes with them.
+  function readLimits() {
+    NotesMaxLength = Number($('memoComments').dataset.maxLength);
   }
 
   // Served over http, the page keeps a copy of itself so that it opens and scores offline.
@@ -371,7 +351,7 @@
 
   async function start() {
     await loadEngine();
-    showTexts();
+    readLimits();
     for (const field of fields()) {
       field.addEventListener('beforeinput', filterTyped);
       field.addEventListener('keyup', checkLength);
@@ -385,12 +365,12 @@
     window.addEventListener('beforeunload', warnBeforeLeaving);
     restore();
     $('loading').remove();
-    $('worksheet').hidden = false;
-    $('results').hidden = false;
+    $('entries').disabled = false;
+    for (const button of ['cmdCopy', 'cmdSave', 'cmdClear']) $(button).disabled = false;
     $('txtInput1').focus();
     window.zalkReadyAt = performance.now();
     document.body.dataset.ready = 'true';
-    keepForOffline();
+    setTimeout(() => { decimalSeparator(); keepForOffline(); }, 0);
   }
 
   start().catch((error) => {

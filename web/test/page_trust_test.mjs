@@ -104,7 +104,7 @@ try {
       else request.continue();
     });
     await page.goto(pageUrl);
-    check(await page.$eval('#worksheet', (e) => e.hidden), 'the form is not there while the scorer loads');
+    check(await page.$eval('#entries', (e) => e.disabled), 'nothing can be typed while the scorer loads');
     check((await page.$eval('#loading', (e) => e.textContent)).startsWith('Loading'), 'the page says it is loading');
     await page.keyboard.type('2a0');
     await page.keyboard.press('Enter');
@@ -125,8 +125,9 @@ try {
     await page.waitForFunction(() => document.getElementById('loadError').textContent.length > 0);
     check((await page.$eval('#loadError', (e) => e.textContent)).startsWith('The scorer could not be loaded'),
           'a failed module load is said');
-    check(await page.$eval('#worksheet', (e) => e.hidden) && !(await page.$('#loading')),
-          'no form and no "Loading" line after a failed load');
+    check(await page.$eval('#entries', (e) => e.disabled) && !(await page.$('#loading')),
+          'the fields stay disabled and "Loading" goes after a failed load');
+    check(await page.$eval('#Label1', (e) => e.textContent.includes('RETROSPECTIVE')), 'the labels are there all the same');
     await page.keyboard.press('Enter');
     check(page.url() === pageUrl, 'Enter does not reload the page');
     await context.close();
@@ -258,7 +259,7 @@ try {
     const { page, context } = await freshPage();
     await page.goto(pathToFileURL(path.resolve(pageFolder, 'index.html')).href);
     await ready(page);
-    check(await page.$eval('#worksheet', (e) => !e.hidden), 'from file:// the page is ready');
+    check(await page.$eval('#entries', (e) => !e.disabled), 'from file:// the page is ready');
     await context.close();
   }
 } finally {

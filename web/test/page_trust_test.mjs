@@ -43,6 +43,14 @@ async function freshPage(width = 1280) {
   return { page, context };
 }
 const ready = (page) => page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
+// As a user does it: 20, Tab, 30, Enter, from field 1.
+async function typeAndCompute(page) {
+  await page.keyboard.type('20');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('30');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+}
 const value = (page, id) => page.$eval('#' + id, (e) => e.value);
 const message = (page) => page.$eval('#message', (e) => e.textContent);
 
@@ -138,11 +146,7 @@ try {
     const { page, context } = await freshPage();
     await page.goto(pageUrl);
     await ready(page);
-    await page.keyboard.type('20');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('30');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+    await typeAndCompute(page);
     const before = await value(page, 'memoResults');
     // The browser cannot tell a reload from leaving, so it asks; the reports come back either way.
     let asked = 0;
@@ -245,11 +249,7 @@ try {
     await page.setOfflineMode(true);
     await page.reload();
     await ready(page);
-    await page.keyboard.type('20');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('30');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
+    await typeAndCompute(page);
     check(await value(page, 'memoResults') + '\n' === zalk('20', '30'), 'offline, the page opens and scores');
     await page.close();
   }

@@ -147,18 +147,24 @@
     if (verdict.warnings.length) tell(verdict.warnings.join('\n'));
     const start = results.value.length + (results.value.length > 0 ? 1 : 0);
     results.value += (results.value.length > 0 ? '\n' : '') + verdict.lines.join('\n');
-    results.scrollTop = results.scrollHeight;
-    results.setSelectionRange(start, start);
     // The separator belongs to the text box, where reports follow each other, not to the print.
     const ownLines = start > 0 ? verdict.lines.slice(1) : verdict.lines;
     state.computes.push({ lines: ownLines, profile: verdict.profile, scoredAt: scoringTime(),
                           decimalSeparator: decimalSeparator() });
     state.results = results.value;
     state.unsaved = true;
-    keep();
     drawProfile(verdict.profile);
-    drawPrintout();
     $('status').textContent = 'Report added.';
+    // The report is shown first; scrolling to it waits for the frame that lays it out, and what
+    // is only kept (the tab's copy, the printout) comes right after.
+    requestAnimationFrame(() => {
+      results.scrollTop = results.scrollHeight;
+      results.setSelectionRange(start, start);
+    });
+    setTimeout(() => {
+      keep();
+      drawPrintout();
+    }, 0);
   }
 
   // The worksheet's key filter: a refused character is not typed, the text and the caret stay

@@ -2,7 +2,8 @@
 // page: the same markup without the scorer (its module request and inline loader taken out), saying it is ready from a script at the end of its
 // body. Fresh tabs with the cache off in Debian's headless chromium, the two pages alternating,
 // medians of the runs; over file:// and over http from a local server. Also Enter → report.
-//   node page_ready_bench.mjs PAGE_FOLDER [RUNS]
+//   node page_ready_bench.mjs PAGE_FOLDER [RUNS] [EARLIER_PAGE_FOLDER]
+// With an earlier build of the page, that one is timed in the same run, alternating too.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -10,12 +11,13 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../test/static_server.mjs';
 
-const [pageFolder, runsText] = process.argv.slice(2);
+const [pageFolder, runsText, earlierFolder] = process.argv.slice(2);
 const runs = Number(runsText ?? 10);
 const floorFolder = mkdtempSync(path.join(tmpdir(), 'zalk-floor-'));
 const markup = readFileSync(path.join(pageFolder, 'index.html'), 'utf8')
   .replace(/<script>\s*\/\/ The scorer's module[\s\S]*?<\/script>/, '')
-  .replace(/<script id="loader">[\s\S]*<\/script>/, '<script>document.body.dataset.ready = "true"; window.zalkReadyAt = performance.now();</script>');
+  .replace(/<script id="loader">[\s\S]*<\/script>|<script src="zalk.js"><\/script>/,
+           '<script>document.body.dataset.ready = "true"; window.zalkReadyAt = performance.now();</script>');
 writeFileSync(path.join(floorFolder, 'index.html'), markup);
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -28,8 +30,9 @@ async function readyTime(url) {
   const page = await context.newPage();
   await page.setCacheEnabled(false);
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.ready === 'true');
-  const at = await page.evaluate(() => window.zalkReadyAt);
+  await page.waitForFunction(() => document.body.dataset.ready);
+  // An earlier page wrote its ready time into the flag itself.
+  const at = await page.evaluate(() => window.zalkReadyAt ?? Number(document.body.dataset.ready));
   await context.close();
   return at;
 }
@@ -53,17 +56,22 @@ async function computeTime(url) {
 }
 const server = await serveFolder(pageFolder);
 const floorServer = await serveFolder(floorFolder);
+const earlierServer = earlierFolder ? await serveFolder(earlierFolder) : null;
 try {
-  for (const [name, page, floor] of [
-    ['file://', pathToFileURL(path.join(pageFolder, 'index.html')).href, pathToFileURL(path.join(floorFolder, 'index.html')).href],
-    ['http', server.url + 'index.html', floorServer.url + 'index.html']]) {
-    const pageTimes = [], floorTimes = [];
+  const fileUrl = (folder) => pathToFileURL(path.join(folder, 'index.html')).href;
+  for (const [name, page, floor, earlier] of [
+    ['file://', fileUrl(pageFolder), fileUrl(floorFolder), earlierFolder && fileUrl(earlierFolder)],
+    ['http', server.url + 'index.html', floorServer.url + 'index.html', earlierServer && earlierServer.url + 'index.html']]) {
+    const pageTimes = [], floorTimes = [], earlierTimes = [];
     for (let i = 0; i < runs; i++) {
       floorTimes.push(await readyTime(floor));
       pageTimes.push(await readyTime(page));
+      if (earlier) earlierTimes.push(await readyTime(earlier));
     }
     const p = median(pageTimes), f = median(floorTimes);
-    console.log(`${name}: page ready ${p.toFixed(1)} ms, floor ${f.toFixed(1)} ms, ratio ${(p / f).toFixed(2)} (medians of ${runs})`);
+    let line = `${name}: page ready ${p.toFixed(1)} ms, floor ${f.toFixed(1)} ms, ratio ${(p / f).toFixed(2)}`;
+    if (earlier) line += `; earlier page ${median(earlierTimes).toFixed(1)} ms, ratio ${(median(earlierTimes) / f).toFixed(2)}`;
+    console.log(`${line} (medians of ${runs})`);
   }
   const computes = [];
   for (let i = 0; i < runs; i++) computes.push(await computeTime(server.url + 'index.html'));
@@ -74,5 +82,6 @@ try {
   await browser.close();
   server.close();
   floorServer.close();
+  earlierServer?.close();
   rmSync(floorFolder, { recursive: true, force: true });
 }

@@ -29,7 +29,7 @@ clang++-19 --target=wasm32-wasi --sysroot=/usr -fuse-ld=lld -mexec-model=reactor
   -Wl,--strip-all "${objects[@]}" "$work/zalk_web.o" -o "$out/zalk.wasm"
 
 # The page: the engine's texts written in, the loader inline.
-node web/build/assemble_page.mjs web/src/index.html web/src/zalk.js "$out/zalk.wasm" "$out/index.html"
+node web/assemble/assemble_page.mjs web/src/index.html web/src/zalk.js "$out/zalk.wasm" "$out/index.html"
 cp web/src/manifest.webmanifest "$out/"
 rm -f "$out/zalk.js"
 mkdir -p "$out/icons"

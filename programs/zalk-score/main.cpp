@@ -59,10 +59,11 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
 // Starting a GUI application looks for a display server's socket in the runtime folder and
 // warns when XDG_RUNTIME_DIR is unset; a program that only writes a file needs neither, and
 // its standard error carries the entry errors.
+QtMessageHandler handlerBeforeStart = nullptr;
+
 void dropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
     if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        previous(type, context, message);
+        handlerBeforeStart(type, context, message);
 }
 
 // The document needs fonts, so --pdf runs a GUI application without a display.
@@ -71,9 +72,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
         if (std::string_view(argv[i]) == "--pdf" || std::string_view(argv[i]).starts_with("--pdf=")) {
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            const QtMessageHandler previous = qInstallMessageHandler(dropRuntimeFolderWarning);
+            handlerBeforeStart = qInstallMessageHandler(dropRuntimeFolderWarning);
             auto application = std::make_unique<QGuiApplication>(argc, argv);
-            qInstallMessageHandler(previous);
+            qInstallMessageHandler(handlerBeforeStart);
             return application;
         }
     return std::make_unique<QCoreApplication>(argc, argv);

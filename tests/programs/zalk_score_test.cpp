@@ -114,6 +114,12 @@ TEST(ZalkScore, DocumentWithoutARuntimeFolderSaysNothing) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::exists(folder + "/r.pdf"));
+    // Qt's other messages while it starts still reach standard error, and only they.
+    const ProcessResult logged = runCommand("timeout 60 env -u XDG_RUNTIME_DIR QT_LOGGING_RULES='qt.qpa.*=true' " +
+                                            Program + " 20 30 --pdf " + folder + "/r.pdf");
+    EXPECT_EQ(logged.status, 0);
+    EXPECT_NE(logged.err.find("qt.qpa"), std::string::npos);
+    EXPECT_EQ(logged.err.find("XDG_RUNTIME_DIR"), std::string::npos) << logged.err;
     std::filesystem::remove_all(folder);
 }
 

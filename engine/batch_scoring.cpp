@@ -22,14 +22,13 @@ const std::string ProspectiveColumn = "prospective";
 // single blanks, and the cells it quotes quoted short and on one line.
 std::string oneLine(std::string message, const std::vector<std::string> &quotedCells) {
     for (const std::string &cell : quotedCells) {
-        // The checks quote a long entry shortened already; its line breaks still need showing.
+        // The checks quote an entry as ShortenedForMessage shows it; its line breaks still need showing.
         const std::string asQuoted = ShortenedForMessage(cell);
         const std::string quoted = QuotedCell(cell);
         if (cell.empty() || quoted == asQuoted)
             continue;
-        for (const std::string &form : {cell, asQuoted})
-            for (auto at = message.find(form); at != std::string::npos; at = message.find(form, at + quoted.size()))
-                message.replace(at, form.size(), quoted);
+        for (auto at = message.find(asQuoted); at != std::string::npos; at = message.find(asQuoted, at + quoted.size()))
+            message.replace(at, asQuoted.size(), quoted);
     }
     std::string line;
     std::size_t start = 0;

@@ -133,9 +133,7 @@ bool OutputFile::openTemporary(const QByteArray &target, const struct stat *exis
         if (device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
             return true;
         ::close(descriptor);
-        fail(device_->errorString());
-        abandon();
-        return false;
+        return giveUp(device_->errorString());
     }
     return fail(systemReason(EEXIST));
 }
@@ -158,32 +156,24 @@ bool OutputFile::commit() {
     if (!device_)
         return false;
     // A buffered write that failed (a full disk) shows only here; a save must not go on then.
-    if (!device_->flush()) {
-        fail(device_->errorString());
-        abandon();
-        return false;
-    }
-    if (!temporary_.isEmpty() && ::fsync(device_->handle()) != 0) {
-        fail(systemReason(errno));
-        abandon();
-        return false;
-    }
+    if (!device_->flush())
+        return giveUp(device_->errorString());
+    if (!temporary_.isEmpty() && ::fsync(device_->handle()) != 0)
+        return giveUp(systemReason(errno));
     device_->close();
-    const bool closed = device_->error() == QFileDevice::NoError;
-    if (!closed)
-        fail(device_->errorString());
+    if (device_->error() != QFileDevice::NoError)
+        return giveUp(device_->errorString());
     device_.reset();
-    if (closed && !temporary_.isEmpty() && ::rename(temporary_.constData(), target_.constData()) != 0) {
-        fail(systemReason(errno));
-        abandon();
-        return false;
-    }
-    if (!closed) {
-        abandon();
-        return false;
-    }
+    if (!temporary_.isEmpty() && ::rename(temporary_.constData(), target_.constData()) != 0)
+        return giveUp(systemReason(errno));
     temporary_.clear();
     return true;
+}
+
+bool OutputFile::giveUp(QString reason) {
+    fail(std::move(reason));
+    abandon();
+    return false;
 }
 
 void OutputFile::abandon() {

@@ -41,6 +41,8 @@ private:
     bool openDirectly(const QByteArray &target);
     bool openTemporary(const QByteArray &target, const struct stat *existing);
     bool fail(QString reason);
+    // Fails and abandons: a regular file keeps its old content.
+    bool giveUp(QString reason);
 
     QByteArray path_;
     FifoReader fifoReader_;

@@ -29,8 +29,12 @@ QString shownName(const QString &path, const char *standardName) {
 
 // Opens the input by the bytes of its name; false with the reason in `error`.
 bool openInput(QFile &input, const QString &path, QString &error) {
-    if (zalk::IsStandardStream(path))
-        return input.open(stdin, QIODevice::ReadOnly) || (error = input.errorString(), false);
+    if (zalk::IsStandardStream(path)) {
+        if (input.open(stdin, QIODevice::ReadOnly))
+            return true;
+        error = input.errorString();
+        return false;
+    }
     const int descriptor = ::open(zalk::NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));

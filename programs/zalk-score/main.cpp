@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 constexpr int UsageErrorStatus = 2;
@@ -161,8 +162,9 @@ int main(int argc, char *argv[]) {
         return printInformation(QStringLiteral("zalk-score %1\n").arg(QCoreApplication::applicationVersion()),
                                 "version");
     const std::array caseOptions = {caseOption, informantOption, assessedOption, examinerOption};
-    for (const QCommandLineOption &option : {pdfOption, outputOption, delimiterOption, caseOption, informantOption,
-                                             assessedOption, examinerOption})
+    std::vector<QCommandLineOption> givenOnce = {pdfOption, outputOption, delimiterOption};
+    givenOnce.insert(givenOnce.end(), caseOptions.begin(), caseOptions.end());
+    for (const QCommandLineOption &option : givenOnce)
         if (givenTwice(parser, option))
             return usageError(QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
     if (parser.isSet(pdfOption) && parser.value(pdfOption).isEmpty())

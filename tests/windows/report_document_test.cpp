@@ -418,10 +418,8 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
 
 void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {
     const QString notes = QString::fromUtf8("M\u00fcller, Zo\u00eb \u2013 \u6d4b\u8bd5 \U0001F600");
-    for (const char32_t character : {U'\u6d4b', U'\U0001F600'})
-        if (QFontDatabase::families().filter("WenQuanYi").isEmpty() || QFontDatabase::families().filter("Symbola").isEmpty())
-            QSKIP(qPrintable("The fonts the package recommends are not installed (scripts/setup.sh installs them); "
-                             "no glyph for U+" + QString::number(character, 16)));
+    if (QFontDatabase::families().filter("WenQuanYi").isEmpty() || QFontDatabase::families().filter("Symbola").isEmpty())
+        QSKIP("The CJK and emoji fonts the package recommends are not installed (scripts/setup.sh installs them).");
     ProgramWindows w;
     ScriptedSaveDialog dialog;
     computeWithNotes(w, notes, "20", "30");

@@ -220,7 +220,8 @@ try {
       check((printed.match(/Scored \d{4}-\d\d-\d\d \d\d:\d\d [+-]\d\d:\d\d/g) ?? []).length === 3,
             'print: each report says when it was scored');
       check((printed.match(/Made by ZIREDEVEV/g) ?? []).length === 3, 'print: each report carries the provenance');
-      check(printed.includes('43 (38 to 51)') || printed.includes('61 (37 to 74)'), 'print: chart labels are whole');
+      // The report states each figure once; the chart's label states it again, whole.
+      check((printed.match(/43 \(38 to 51\)/g) ?? []).length === 2, 'print: chart labels are whole');
       check(!/\bCopy\b|\bCompute\b\s*$/m.test(printed) && !printed.includes('Clear'), 'print: no controls');
       rmSync(path.dirname(pdf), { recursive: true, force: true });
     }

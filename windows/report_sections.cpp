@@ -1,6 +1,5 @@
 #include "report_sections.h"
 
-
 #include <QTextDocument>
 
 namespace zalk {

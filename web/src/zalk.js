@@ -66,13 +66,15 @@
 
   // The reports of this tab and what was typed survive a reload; closing the tab with reports
   // that were neither saved nor copied asks first.
-  let state = { computes: [], results: '', unsaved: false };
+  // The Computes of the tab (for the chart and the printout) and whether their text was saved or
+  // copied since; the text box, the fields and the notes are kept as they stand.
+  let state = { computes: [], unsaved: false };
 
   function keep() {
-    state.fields = fields().map((field) => field.value);
-    state.notes = $('memoComments').value;
+    const kept = { ...state, results: $('memoResults').value, fields: fields().map((field) => field.value),
+                   notes: $('memoComments').value };
     try {
-      sessionStorage.setItem(StateKey, JSON.stringify(state));
+      sessionStorage.setItem(StateKey, JSON.stringify(kept));
     } catch (e) { /* storage full or refused: the page goes on, only a reload would lose it */ }
   }
 
@@ -82,17 +84,17 @@
       kept = JSON.parse(sessionStorage.getItem(StateKey) ?? 'null');
     } catch (e) { /* a damaged entry is ignored */ }
     if (!kept || !Array.isArray(kept.computes)) return;
-    state = { computes: kept.computes, results: String(kept.results ?? ''), unsaved: Boolean(kept.unsaved) };
+    state = { computes: kept.computes, unsaved: Boolean(kept.unsaved) };
     (kept.fields ?? []).forEach((value, i) => { if (fields()[i]) fields()[i].value = String(value); });
     $('memoComments').value = String(kept.notes ?? '');
-    $('memoResults').value = state.results;
+    $('memoResults').value = String(kept.results ?? '');
     const last = state.computes[state.computes.length - 1];
     if (last) drawProfile(last.profile);
     drawPrintout();
   }
 
   function warnBeforeLeaving(event) {
-    if (!state.unsaved || state.results.length === 0) return;
+    if (!state.unsaved || $('memoResults').value.length === 0) return;
     event.preventDefault();
     event.returnValue = '';
   }
@@ -151,7 +153,6 @@
     const ownLines = start > 0 ? verdict.lines.slice(1) : verdict.lines;
     state.computes.push({ lines: ownLines, profile: verdict.profile, scoredAt: scoringTime(),
                           decimalSeparator: decimalSeparator() });
-    state.results = results.value;
     state.unsaved = true;
     drawProfile(verdict.profile);
     $('status').textContent = 'Report added.';
@@ -333,7 +334,7 @@
   function clearResults() {
     $('memoResults').value = '';
     clearProfile();
-    state = { computes: [], results: '', unsaved: false };
+    state = { computes: [], unsaved: false };
     keep();
     drawPrintout();
     $('status').textContent = 'Results cleared.';

@@ -353,6 +353,14 @@
       navigator.serviceWorker.register('sw.js').catch(() => { /* the page works on without it */ });
   }
 
+  // The engine compiles each of its functions when first called and the chart's code is made
+  // fast on first use: one Compute's work done once, out of sight, right after the page is
+  // ready, keeps that cost off the user's first Enter.
+  function warmUp() {
+    const verdict = call('zalk_score', '8', '40', '', decimalSeparator(), 1);
+    if (verdict.accepted) chartInto(svg('svg', {}), verdict.profile);
+  }
+
   // Until the scorer is ready the form is not there to type into or to submit.
   $('worksheet').addEventListener('submit', compute);
 
@@ -377,7 +385,7 @@
     $('txtInput1').focus();
     window.zalkReadyAt = performance.now();
     document.body.dataset.ready = 'true';
-    setTimeout(() => { decimalSeparator(); keepForOffline(); }, 0);
+    setTimeout(() => { decimalSeparator(); warmUp(); keepForOffline(); }, 0);
   }
 
   start().catch((error) => {

@@ -4,9 +4,6 @@
 
 namespace zalk {
 
-std::int32_t TrapezoidPoints = 0;
-double TrapezoidEstimate = 0.0;
-
 namespace {
 constexpr double DensityFactor = 0.39894228;
 constexpr double TwoOverPi = 0.636619772;
@@ -17,24 +14,22 @@ constexpr double StartEstimate = -1e30;
 
 double NormalDensity(double x) { return DensityFactor * std::exp(-0.5 * x * x); }
 
-double TrapezoidStage(std::int32_t n, double a, double b) {
-    if (n == 1) {
-        const double estimate = 0.5 * (b - a) * (NormalDensity(a) + NormalDensity(b));
-        TrapezoidPoints = 1;
-        TrapezoidEstimate = estimate;
-        return estimate;
+double TrapezoidRule::nextStage() {
+    if (points_ == 0) {
+        estimate_ = 0.5 * (b_ - a_) * (NormalDensity(a_) + NormalDensity(b_));
+        points_ = 1;
+        return estimate_;
     }
-    const std::int32_t points = TrapezoidPoints;
-    const double step = (b - a) / points;
-    double x = a + 0.5 * step;
+    const double step = (b_ - a_) / points_;
+    double x = a_ + 0.5 * step;
     double sum = 0.0;
-    for (std::int32_t i = 0; i < points; ++i) {
+    for (std::int32_t i = 0; i < points_; ++i) {
         sum += NormalDensity(x);
         x += step;
     }
-    TrapezoidEstimate = 0.5 * (TrapezoidEstimate + (b - a) * (sum / points));
-    TrapezoidPoints = 2 * points;
-    return TrapezoidEstimate;
+    estimate_ = 0.5 * (estimate_ + (b_ - a_) * (sum / points_));
+    points_ *= 2;
+    return estimate_;
 }
 
 double SimpsonIntegral(double a, double b, const WarningHandler &warn) {
@@ -45,10 +40,11 @@ double SimpsonIntegral(double a, double b, const WarningHandler &warn) {
     double previous = StartEstimate;
     double simpson = 1.0;
     double trapezoid = StartEstimate;
+    TrapezoidRule rule(a, b);
     while (j <= StageLimit && std::fabs(simpson - previous) >= RelativeTolerance * std::fabs(previous)) {
         previous = simpson;
         const double previousTrapezoid = trapezoid;
-        trapezoid = TrapezoidStage(j, a, b);
+        trapezoid = rule.nextStage();
         simpson = (4 * trapezoid - previousTrapezoid) / 3;
         ++j;
     }

@@ -6,16 +6,22 @@
 
 namespace zalk {
 
-// Integration state shared by the stages of one SimpsonIntegral (not reentrant).
-extern std::int32_t TrapezoidPoints;
-extern double TrapezoidEstimate;
-
 // Standard normal density with the short factor 0.39894228.
 double NormalDensity(double x);
 
-// Stage n of the extended trapezoid rule for the integral of NormalDensity from a to b;
-// n = 1 starts a new integration, any other n refines the previous stage.
-double TrapezoidStage(std::int32_t n, double a, double b);
+// The extended trapezoid rule for the integral of NormalDensity from a to b, one stage at a
+// time: the first stage takes the two ends, each later one adds the midpoints of the last.
+class TrapezoidRule {
+public:
+    TrapezoidRule(double a, double b) : a_(a), b_(b) {}
+    double nextStage();
+
+private:
+    double a_;
+    double b_;
+    std::int32_t points_ = 0; // midpoints the next stage adds; 0 before the first stage
+    double estimate_ = 0.0;
+};
 
 // Integral of NormalDensity from a to b by Simpson's rule on refined trapezoid stages
 // (relative tolerance 1e-6, at most 20 stages; "Too many steps" goes to `warn` when the limit

@@ -30,19 +30,31 @@ INSTANTIATE_TEST_SUITE_P(Worked, NormalCdfValues,
                                          CdfCase{3, 0.9986500993}, CdfCase{8, 0.9999999995},
                                          CdfCase{11 / 4.642, 0.991097948}));
 
-TEST(NormalCdf, StopsAfterTheStageTheTestAllows) {
-    KeptWarnings warnings;
-    NormalCdf(0.001, warnings.handler);
-    EXPECT_EQ(TrapezoidPoints, 4); // three stages
-    NormalCdf(3, warnings.handler);
-    EXPECT_EQ(TrapezoidPoints, 64); // seven stages
+// Where the refinement stops decides the last bits of every figure: Simpson's value of the
+// stage at which the change fell below one part in a million, no stage earlier or later.
+TEST(SimpsonIntegral, StopsAtTheFirstStageWithinTheTolerance) {
+    struct Case {
+        double x;
+        int stages;
+    };
+    for (const Case c : {Case{0.001, 3}, Case{3, 7}}) {
+        TrapezoidRule rule(0, c.x);
+        std::vector<double> simpson;
+        double trapezoid = rule.nextStage();
+        for (int stage = 2; stage <= c.stages + 1; ++stage) {
+            const double next = rule.nextStage();
+            simpson.push_back((4 * next - trapezoid) / 3);
+            trapezoid = next;
+        }
+        KeptWarnings warnings;
+        EXPECT_EQ(SimpsonIntegral(0, c.x, warnings.handler), simpson[c.stages - 2]) << c.x;
+        EXPECT_NE(simpson[c.stages - 2], simpson[c.stages - 1]) << c.x;
+    }
 }
 
 TEST(NormalCdf, ZeroIsOneHalfAtOnceWithoutWarning) {
     KeptWarnings warnings;
-    TrapezoidPoints = 12345;
     EXPECT_EQ(NormalCdf(0, warnings.handler), 0.5);
-    EXPECT_EQ(TrapezoidPoints, 12345); // no stage ran
     EXPECT_TRUE(warnings.texts.empty());
 }
 
@@ -56,7 +68,6 @@ TEST(SimpsonIntegral, WarnsWhenTheStageLimitIsReached) {
     KeptWarnings warnings;
     SimpsonIntegral(0, 1e7, warnings.handler);
     EXPECT_EQ(warnings.texts, std::vector<std::string>{"Too many steps"});
-    EXPECT_EQ(TrapezoidPoints, 1 << 19);
 }
 
 TEST(SimpsonIntegral, ReversedLimitsNegateTheIntegral) {

@@ -1,5 +1,6 @@
 #include "batch_scoring.h"
 
+#include "case_scoring.h"
 #include "entry_checks.h"
 #include "program_config.h"
 #include "scale_scores.h"
@@ -284,14 +285,16 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     }
     entries_[0].text = cells[retrospectiveColumn_];
     entries_[1].text = cells[prospectiveColumn_];
-    const EntryCheck check = CheckWorksheetEntries(entries_, ProgramWorksheetSettings.InputCount);
-    if (!check.accepted()) {
-        appendRejected(out, cells, oneLine(check.rejection->text, {entries_[0].text, entries_[1].text}));
+    const CaseOutcome<const std::string *> outcome = ScoreCheckedEntries(
+        entries_, ProgramWorksheetSettings.InputCount,
+        [this](const EntryValues &values) { return &figuresFor(values[0], values[1]); });
+    if (!outcome.accepted()) {
+        appendRejected(out, cells, oneLine(outcome.rejection->text, {entries_[0].text, entries_[1].text}));
         return false;
     }
     ++scored_;
     appendInputCells(out, cells);
-    out += figuresFor(check.values[0], check.values[1]);
+    out += *outcome.scored;
     out += "\r\n";
     return true;
 }

@@ -3,6 +3,7 @@
 #include "number_format.h"
 #include "program_config.h"
 #include "program_version.h"
+#include "results_report.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@ namespace zalk {
 
 namespace {
 constexpr int AxisStep = 10;
-const std::string OutputsHeading = " OUTPUTS:";
 
 std::vector<std::string>::const_iterator outputsStart(const std::vector<std::string> &lines) {
     return std::find(lines.begin(), lines.end(), OutputsHeading);

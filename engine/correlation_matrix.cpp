@@ -6,14 +6,10 @@
 
 namespace zalk {
 
-namespace {
-constexpr const char *DefaultCellText = "0.000";
-} // namespace
-
 std::optional<Rejection> CheckMatrixOrder(const std::string &label, double order) {
     if (order <= MaxMatrixOrder)
         return std::nullopt;
-    return Rejection{"INPUT ERROR\r(  " + label + "  " + FormatFixed(order, 3, 3) + "  )\r" +
+    return Rejection{InputErrorAbout(label, FormatFixed(order, 3, 3)) + "\r" +
                          "The order of the correlation matrix can be at most " +
                          std::to_string(MaxMatrixOrder) + ".",
                      MessageKind::Warning, false, MatrixOrderField};
@@ -28,10 +24,10 @@ Verdict CheckCorrelationCell(const std::string &text, int column, int row, bool 
         verdict.rejection = Rejection{
             "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values",
             MessageKind::Information};
-    } else if (offDiagonal && text == DefaultCellText && !zeroConfirmed) {
+    } else if (offDiagonal && text == DefaultCorrelationCellText && !zeroConfirmed) {
         verdict.rejection = Rejection{"Do you want continue with cell (" + std::to_string(row) + "," +
                                           std::to_string(column) + ") set to the default value of '" +
-                                          DefaultCellText + "'?",
+                                          DefaultCorrelationCellText + "'?",
                                       MessageKind::Question};
     }
     return verdict;

@@ -8,6 +8,9 @@
 
 namespace zalk {
 
+// What a correlation cell holds until a value is typed, and after Clear.
+inline constexpr const char *DefaultCorrelationCellText = "0.000";
+
 // The largest matrix the entry window handles in each direction.
 inline constexpr int MaxMatrixEntryOrder = 50;
 

@@ -3,6 +3,7 @@
 #include "number_format.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zalk {
 
@@ -19,7 +20,7 @@ double placeValue(int k) {
 }
 
 std::string quoted(const std::string &label, const std::string &shown) {
-    return "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
+    return shown.empty() ? "(  " + label + "  )" : "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
 }
 
 // A value beyond a double's range (an entry of more than 308 digits) has no figures to show.
@@ -53,7 +54,9 @@ std::string ShortenedForMessage(const std::string &text) {
     return shown.size() < text.size() ? shown + "... (" + std::to_string(text.size()) + " characters)" : shown;
 }
 
-bool ExceedsInputLength(const std::string &text) { return FirstCharacters(text, MaxInputLength) != text; }
+std::string InputErrorAbout(const std::string &label, const std::string &shown) {
+    return InputErrorHeading + LineBreak + quoted(label, shown);
+}
 
 std::int32_t IntPower(std::int32_t base, std::int32_t exponent) {
     std::int32_t result = 1;
@@ -112,19 +115,19 @@ Verdict TextToReal(const std::string &text) {
 
 Verdict ReadInputValue(const std::string &text, const std::string &label) {
     if (text.empty())
-        return {0, warning(InputErrorHeading + LineBreak + LineBreak + "(  " + label + "  )" + LineBreak +
+        return {0, warning(InputErrorHeading + LineBreak + LineBreak + quoted(label, {}) + LineBreak +
                            LineBreak + "Data has not been entered in this field.")};
     const NumberScan scan = ScanNumber(text);
     if (scan.valid)
         return {scan.value, std::nullopt};
-    return {scan.value, warning(InputErrorHeading + LineBreak + quoted(label, text) + LineBreak + LineBreak +
+    return {scan.value, warning(InputErrorAbout(label, text) + LineBreak + LineBreak +
                                 "Enter numeric data only.")};
 }
 
 std::optional<Rejection> CheckScaleScore(const std::string &label, double value) {
     if (value > LowestScaleScore - 1 && value < HighestScaleScore + 1)
         return std::nullopt;
-    return warning(InputErrorHeading + LineBreak + quoted(label, threeDecimals(value)) + LineBreak +
+    return warning(InputErrorAbout(label, threeDecimals(value)) + LineBreak +
                    "The minimum and maximum scores on either scale are " +
                    std::to_string(LowestScaleScore) + " and " + std::to_string(HighestScaleScore) +
                    " respectively ");
@@ -138,11 +141,11 @@ std::optional<Rejection> CheckSampleSize(const std::string &label, double value)
         if (value - static_cast<double>(whole) == 0 && whole > 2)
             return std::nullopt;
     }
-    return warning(InputErrorHeading + LineBreak + quoted(label, threeDecimals(value)) + LineBreak +
+    return warning(InputErrorAbout(label, threeDecimals(value)) + LineBreak +
                    "The value for sample size must be an integer greater than 2.");
 }
 
-std::optional<Rejection> FilterNumericKey(char key) {
+std::optional<Rejection> FilterNumericKey(char32_t key) {
     const bool accepted = key == 8 || key == 9 || key == 13 || key == '-' || key == '.' ||
                           (key >= '0' && key <= '9');
     if (accepted)
@@ -150,12 +153,12 @@ std::optional<Rejection> FilterNumericKey(char key) {
     return beepAndWarning(InputErrorHeading + LineBreak + LineBreak + "Enter numeric data only.");
 }
 
-LengthCheck CheckInputLength(const std::string &text) {
-    if (text.empty())
-        return {};
-    return {FirstCharacters(text, MaxInputLength),
-            beepAndWarning("Maximum length of input is " + std::to_string(MaxInputLength) +
-                           " characters.")};
+std::optional<LengthCheck> CheckInputLength(const std::string &text) {
+    std::string kept = FirstCharacters(text, MaxInputLength);
+    if (kept == text)
+        return std::nullopt;
+    return LengthCheck{std::move(kept), beepAndWarning("Maximum length of input is " +
+                                                       std::to_string(MaxInputLength) + " characters.")};
 }
 
 } // namespace zalk

@@ -30,6 +30,11 @@ NumberScan ScanNumber(const std::string &text);
 // entry keeps the value the scan read.
 Verdict TextToReal(const std::string &text);
 
+// How every message about one entry opens: "INPUT ERROR", a line break, and the field's label
+// with what it holds (shortened, see ShortenedForMessage) in brackets; "(  label  )" when it
+// holds nothing to show.
+std::string InputErrorAbout(const std::string &label, const std::string &shown);
+
 // Converts one labelled worksheet field; an empty text or a rejected entry is refused with
 // the label (and the text) in the message.
 Verdict ReadInputValue(const std::string &text, const std::string &label);
@@ -40,20 +45,19 @@ std::optional<Rejection> CheckScaleScore(const std::string &label, double value)
 // Nothing for a whole number above 2 that fits a 64-bit integer; otherwise the sample-size message.
 std::optional<Rejection> CheckSampleSize(const std::string &label, double value);
 
-// The worksheet fields' key filter: Backspace, Tab, Enter, '-', '.' and digits pass (nothing);
-// any other character is refused with a beep and a message.
-std::optional<Rejection> FilterNumericKey(char key);
+// The worksheet fields' key filter on one typed character (a Unicode code point or UTF-16
+// unit): Backspace, Tab, Enter, '-', '.' and digits pass (nothing); any other character,
+// every one beyond ASCII included, is refused with a beep and a message.
+std::optional<Rejection> FilterNumericKey(char32_t key);
 
-// The worksheet fields' length check: a non-empty text is cut to its first six characters,
-// with a beep and a message; an empty text stays empty without either.
+// The worksheet fields' length check, made when a key is released: nothing while the text has
+// at most MaxInputLength characters; a longer text is cut to its first MaxInputLength, with a
+// beep and a message.
 struct LengthCheck {
     std::string kept;
-    std::optional<Rejection> rejection;
+    Rejection rejection;
 };
-LengthCheck CheckInputLength(const std::string &text);
-
-// True when a field's text is longer than MaxInputLength characters: the length check applies.
-bool ExceedsInputLength(const std::string &text);
+std::optional<LengthCheck> CheckInputLength(const std::string &text);
 
 // The first `count` characters of UTF-8 text (a character is never split).
 std::string FirstCharacters(const std::string &text, std::size_t count);

@@ -30,6 +30,9 @@ inline constexpr std::array<std::string_view, InputFieldCount> InputLabels = {
     "Input 8 :",
 };
 
+// What either window's Exit asks before the program ends.
+inline constexpr std::string_view ExitQuestion = "Exit from program?";
+
 inline constexpr std::string_view NotesCaption = "User's Notes:";
 // The most characters the notes hold.
 inline constexpr int NotesMaxLength = 250;

@@ -83,7 +83,7 @@ std::string scaleLine(const std::string &lead, const ScaleScores &scores, Figure
 }
 
 void appendOutputs(Lines &lines, const ScaleScores &scores, const std::string &separator) {
-    lines.emplace_back(" OUTPUTS:");
+    lines.emplace_back(OutputsHeading);
     lines.emplace_back(" NOTE: T scores are reflected so that, unlike raw scores, HIGH scores "
                        "indicate GOOD proxy-rated memory");
     lines.emplace_back();

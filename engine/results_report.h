@@ -7,9 +7,13 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zalk {
+
+// The line that opens a report's figures; the clinical document splits each report there.
+inline constexpr std::string_view OutputsHeading = " OUTPUTS:";
 
 struct ReportField {
     std::string label;

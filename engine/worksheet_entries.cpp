@@ -31,9 +31,9 @@ EntryCheck CheckWorksheetEntries(const FieldEntries &fields, int inputCount) {
     // Scoring needs both scale sums; a worksheet without their fields cannot give them.
     for (int k : {1, 2})
         if (!IsInputRowVisible(k, inputCount))
-            return rejectedAt(k, {"INPUT ERROR\r(  " + fields[k - 1].label +
-                                      "  )\rThe scores need this entry, but its field is not in use. "
-                                      "Nothing was computed."});
+            return rejectedAt(k, {InputErrorAbout(fields[k - 1].label, {}) +
+                                  "\rThe scores need this entry, but its field is not in use. "
+                                  "Nothing was computed."});
     EntryCheck check;
     for (int k = 1; k <= InputFieldCount; ++k) {
         if (!IsInputRowVisible(k, inputCount))

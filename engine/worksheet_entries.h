@@ -15,8 +15,10 @@ struct FieldEntry {
 };
 using FieldEntries = std::array<FieldEntry, InputFieldCount>;
 
+using EntryValues = std::array<double, InputFieldCount>;
+
 struct EntryCheck {
-    std::array<double, InputFieldCount> values{}; // values[k - 1] of field k, when accepted
+    EntryValues values{}; // values[k - 1] of field k, when accepted
     std::optional<Rejection> rejection;            // the first rejected field's, with its number
     bool accepted() const { return !rejection.has_value(); }
 };

@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)zalk::CheckSampleSize("Label:", field.value);
     }
     for (const char key : text) {
-        const auto refused = zalk::FilterNumericKey(key);
+        const auto refused = zalk::FilterNumericKey(static_cast<unsigned char>(key));
         FUZZ_CHECK(!refused || (refused->beep && refused->kind == zalk::MessageKind::Warning));
     }
-    const zalk::LengthCheck length = zalk::CheckInputLength(text);
-    FUZZ_CHECK(length.kept.size() <= text.size() && text.compare(0, length.kept.size(), length.kept) == 0);
-    FUZZ_CHECK(length.rejection.has_value() == !text.empty());
+    if (const auto length = zalk::CheckInputLength(text)) {
+        FUZZ_CHECK(length->kept.size() < text.size() && text.compare(0, length->kept.size(), length->kept) == 0);
+        FUZZ_CHECK(length->rejection.beep);
+    }
 
     // The whole worksheet check with the text in either scale field.
     const std::size_t half = size / 2;

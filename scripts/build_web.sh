@@ -14,7 +14,7 @@ version="$(sed -nE 's/^project\(zalk VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)"
 sed "s/@PROJECT_VERSION@/$version/" engine/program_version.h.in > "$work/program_version.h"
 
 # Only what the page needs: entry checks, scoring, the report text and the profile's axis.
-sources=(entry_checks worksheet_entries scale_scores distributions number_format results_report
+sources=(case_scoring entry_checks worksheet_entries scale_scores distributions number_format results_report
          score_figures program_config clinical_report)
 objects=()
 for source in "${sources[@]}"; do

@@ -233,7 +233,7 @@ void MatrixEntryWindow::clearBelowDiagonal() {
     for (int k = 1; k < order_.columns; ++k)
         for (int m = k + 1; m <= order_.columns; ++m) {
             if (QLineEdit *field = cell(k, m))
-                field->setText(QStringLiteral("0.000"));
+                field->setText(QString::fromLatin1(DefaultCorrelationCellText));
             matrix_[k][m] = 0;
         }
 }

@@ -2,6 +2,7 @@
 
 #include "about_key.h"
 #include "accessibility.h"
+#include "case_scoring.h"
 #include "correlation_matrix.h"
 #include "dialogs.h"
 #include "entry_checks.h"
@@ -190,7 +191,7 @@ void TfrmTemplate::limitNotesLength() {
 }
 
 void TfrmTemplate::ExitBtnClick() {
-    if (dialogs_.confirm("Exit from program?"))
+    if (dialogs_.confirm(std::string(ExitQuestion)))
         emit exitRequested();
 }
 
@@ -212,9 +213,7 @@ bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
         return false;
     bool refused = false;
     for (const QChar character : event->text()) {
-        // Characters beyond ASCII are never part of a number; DEL stands for them in the filter.
-        const char key = character.unicode() < 0x80 ? static_cast<char>(character.unicode()) : '\x7f';
-        if (const auto rejection = FilterNumericKey(key)) {
+        if (const auto rejection = FilterNumericKey(character.unicode())) {
             ShowRejection(dialogs_, *rejection);
             refused = true;
         }
@@ -223,14 +222,12 @@ bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
 }
 
 void TfrmTemplate::checkInputLengthOnKeyUp(QLineEdit *field) {
-    const std::string text = field->text().toStdString();
-    if (!ExceedsInputLength(text))
+    const std::optional<LengthCheck> check = CheckInputLength(field->text().toStdString());
+    if (!check)
         return;
-    const LengthCheck check = CheckInputLength(text);
     // The over-long text stays in the field while the message is up.
-    if (check.rejection)
-        ShowRejection(dialogs_, *check.rejection);
-    field->setText(QString::fromStdString(check.kept));
+    ShowRejection(dialogs_, check->rejection);
+    field->setText(QString::fromStdString(check->kept));
     field->selectAll();
 }
 
@@ -275,22 +272,22 @@ void TfrmTemplate::cmdComputeClick() {
     FieldEntries entries;
     for (int k = 0; k < InputFieldCount; ++k)
         entries[k] = {std::string(InputLabels[k]), inputFields_[k]->text().toStdString()};
-    const EntryCheck check = CheckWorksheetEntries(entries, settings_.InputCount);
-    if (!check.accepted())
-        return refuseEntry(*check.rejection);
+    const CaseOutcome<ScoredEntries> outcome = ScoreEntries(entries, settings_.InputCount);
+    if (!outcome.accepted())
+        return refuseEntry(*outcome.rejection);
     // The matrix order comes from its field; with fewer fields in use there is no matrix to type.
-    const double order = check.values[MatrixOrderField - 1];
+    const double order = outcome.scored.values[MatrixOrderField - 1];
     if (settings_.UseMatrix && IsInputRowVisible(MatrixOrderField, settings_.InputCount)) {
         if (const auto refused = CheckMatrixOrder(std::string(InputLabels[MatrixOrderField - 1]), order))
             return refuseEntry(*refused);
         if (!runMatrixStep(static_cast<int>(order)))
             return;
     }
-    const auto warn = [this](const std::string &text) { dialogs_.warning(text); };
     const bool done = RunCommand(dialogs_, [&] {
         SaveCurrentData();
-        const ScaleScores scores = ComputeScaleScores(check.values[0], check.values[1], warn);
-        emit resultsReady(reportWorksheet(), scores);
+        for (const std::string &warning : outcome.scored.warnings)
+            dialogs_.warning(warning);
+        emit resultsReady(reportWorksheet(), outcome.scored.scores);
         hide();
     });
     // After the matrix step hid the worksheet, a failed save brings it back.

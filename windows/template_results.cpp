@@ -241,7 +241,7 @@ void TfrmTemplateResults::cmdReturnClick() {
 }
 
 void TfrmTemplateResults::cmdExitClick() {
-    if (dialogs_.confirm("Exit from program?"))
+    if (dialogs_.confirm(std::string(ExitQuestion)))
         emit exitRequested();
 }
 

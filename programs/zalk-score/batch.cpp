@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include "batch_scoring.h"
+#include "exit_status.h"
 #include "native_path.h"
 #include "output_file.h"
 
@@ -157,5 +158,5 @@ int ScoreCsvFile(const BatchCommand &command) {
     }
     tell(QString::fromStdString(
         zalk::BatchSummary(scorer.scoredRows(), scorer.rejectedRows(), scorer.skippedBlankLines())));
-    return scorer.rejectedRows() > 0 ? SomeRejected : AllScored;
+    return scorer.rejectedRows() > 0 ? EntryRejected : Scored;
 }

@@ -9,8 +9,6 @@ struct BatchCommand {
     bool decimalComma = false;
 };
 
-// Exit statuses of batch scoring.
-enum BatchStatus { AllScored = 0, SomeRejected = 1, FileProblem = 3 };
-
 // Scores every row of a CSV file; writes the summary (and any file problem) to standard error.
+// Returns an ExitStatus: Scored, EntryRejected when a row was refused, or FileProblem.
 int ScoreCsvFile(const BatchCommand &command);

@@ -1,5 +1,6 @@
 #include "batch.h"
 #include "clinical_report.h"
+#include "exit_status.h"
 #include "native_path.h"
 #include "program_version.h"
 #include "qt_text.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-constexpr int UsageErrorStatus = 2;
 
 const char *const Usage = "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
                           "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
@@ -49,7 +49,7 @@ int usageError(const QString &message) {
     const QString text = QStringLiteral("zalk-score: %1\n\nUsage: %2\nTry 'zalk-score --help' for more.\n")
                              .arg(message, QString::fromLatin1(Usage));
     std::fputs(text.toLocal8Bit().constData(), stderr);
-    return UsageErrorStatus;
+    return UsageError;
 }
 
 QCommandLineOption valueOption(const char *name, const char *description, const char *valueName) {
@@ -105,9 +105,9 @@ int printInformation(const QString &text, const char *what) {
     if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
             static_cast<std::size_t>(bytes.size()) &&
         std::fflush(stdout) == 0)
-        return 0;
+        return Scored;
     std::fprintf(stderr, "zalk-score: cannot write the %s to standard output: %s\n", what, std::strerror(errno));
-    return WriteFailed;
+    return FileProblem;
 }
 
 // An option given twice is a mistake, not a choice of the last one.

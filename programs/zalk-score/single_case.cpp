@@ -3,8 +3,8 @@
 #include "native_path.h"
 #include "output_file.h"
 #include "report_document.h"
-#include "results_report.h"
-#include "worksheet_entries.h"
+#include "case_scoring.h"
+#include "exit_status.h"
 
 #include <QRegularExpression>
 
@@ -64,27 +64,25 @@ bool writePdf(const QString &path, const zalk::ReportSection &section, const zal
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
                     const QStringList &notes, const QString &decimalSeparator, const QString &pdfPath,
                     const zalk::CaseDetails &details) {
-    const zalk::FieldEntries entries =
-        zalk::ProgramFieldEntries(retrospective.toStdString(), prospective.toStdString());
-    const zalk::EntryCheck check =
-        zalk::CheckWorksheetEntries(entries, zalk::ProgramWorksheetSettings.InputCount);
-    if (!check.accepted()) {
-        tellUser(check.rejection->text);
-        return 1;
+    const zalk::CaseOutcome<zalk::ScoredCase> outcome = zalk::ScoreProgramCase(
+        retrospective.toStdString(), prospective.toStdString(), noteLines(notes), false,
+        decimalSeparator.toStdString());
+    if (!outcome.accepted()) {
+        tellUser(outcome.rejection->text);
+        return EntryRejected;
     }
-    const zalk::ScaleScores scores = zalk::ComputeScaleScores(check.values[0], check.values[1], tellUser);
-    const zalk::ReportWorksheet worksheet =
-        zalk::ProgramReportWorksheet(noteLines(notes), entries[0].text, entries[1].text);
-    const std::vector<std::string> lines =
-        zalk::BuildResultsReport(worksheet, scores, false, decimalSeparator.toStdString()).lines;
+    for (const std::string &warning : outcome.scored.entries.warnings)
+        tellUser(warning);
+    const zalk::ScaleScores &scores = outcome.scored.entries.scores;
+    const std::vector<std::string> &lines = outcome.scored.reportLines;
     if (!pdfPath.isEmpty())
         return writePdf(pdfPath, {zalk::ScoringTimeNow(), lines, scores, false, decimalSeparator.toStdString()},
                         details)
-                   ? 0
-                   : WriteFailed;
+                   ? Scored
+                   : FileProblem;
     if (!printLines(lines)) {
         std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
-        return WriteFailed;
+        return FileProblem;
     }
-    return 0;
+    return Scored;
 }

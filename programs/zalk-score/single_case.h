@@ -5,12 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// Exit status when the report could not be written.
-inline constexpr int WriteFailed = 3;
-
 // Scores one case as the worksheet's Compute does and prints its report to standard output.
-// Returns 0 when scored, 1 when an entry was rejected (its message on standard error),
-// WriteFailed when the report did not reach standard output (the reason on standard error).
+// Returns an ExitStatus: Scored, EntryRejected (its message on standard error), or FileProblem
+// when the report did not reach its place (the reason on standard error).
 // With a `pdfPath`, writes the clinical report document there instead (kept whole: a failed
 // write leaves an earlier file as it was), naming the case as `details` say. A line break in a
 // note starts a note line of its own.

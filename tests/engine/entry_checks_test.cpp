@@ -148,19 +148,20 @@ TEST(IntPower, ExponentZeroOrLessGivesOne) {
 
 TEST(FilterNumericKey, AcceptsOnlyNumberCharactersAndEditingKeys) {
     for (char key : std::string("\b\t\r-.0123456789"))
-        EXPECT_FALSE(FilterNumericKey(key)) << int(key);
+        EXPECT_FALSE(FilterNumericKey(static_cast<char32_t>(key))) << int(key);
     const Rejection refused{"INPUT ERROR\r\rEnter numeric data only.", MessageKind::Warning, true};
-    for (char key : std::string("a +e,\x16\x7f"))
+    // Beyond ASCII: a Latin letter, an Arabic-Indic and a full-width digit, a surrogate, an emoji.
+    for (char32_t key : std::u32string(U"a +e,\x16\x7f\u00e9\u0663\uff10\U0001F600") + char32_t{0xD83D})
         EXPECT_EQ(FilterNumericKey(key), refused) << int(key);
 }
 
-TEST(CheckInputLength, CutsToSixCharactersWithBeepAndMessage) {
-    const LengthCheck cut = CheckInputLength("1293456");
-    EXPECT_EQ(cut.kept, "129345");
-    EXPECT_EQ(cut.rejection, (Rejection{"Maximum length of input is 6 characters.", MessageKind::Warning, true}));
-    const LengthCheck empty = CheckInputLength("");
-    EXPECT_EQ(empty.kept, "");
-    EXPECT_FALSE(empty.rejection);
+TEST(CheckInputLength, CutsLongerTextsToSixCharactersWithBeepAndMessage) {
+    const std::optional<LengthCheck> cut = CheckInputLength("1293456");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->kept, "129345");
+    EXPECT_EQ(cut->rejection, (Rejection{"Maximum length of input is 6 characters.", MessageKind::Warning, true}));
+    for (const char *fits : {"", "129345", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"})
+        EXPECT_FALSE(CheckInputLength(fits)) << fits;
     EXPECT_EQ(FirstCharacters("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 6),
               "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
 }

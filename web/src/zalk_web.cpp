@@ -1,14 +1,14 @@
 // The page's door into the engine: check and score typed entries, return the report and the
 // figures, or the rejection, as JSON text. Strings cross as UTF-8 in memory the page allocates
 // with zalk_alloc; a result stays valid until the next call.
+#include "case_scoring.h"
 #include "clinical_report.h"
 #include "entry_checks.h"
 #include "program_config.h"
-#include "results_report.h"
 #include "score_figures.h"
-#include "worksheet_entries.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,21 +109,19 @@ ZALK_EXPORT(zalk_provenance) const char *zalkProvenance(const char *decimalSepar
     return done("{\"lines\":" + list(zalk::ProvenanceLines(decimalSeparator)) + "}");
 }
 
-// The key filter's verdict on one typed character.
+// The key filter's verdict on one typed character (a code point).
 ZALK_EXPORT(zalk_check_key) const char *zalkCheckKey(int code) {
-    const auto refused = zalk::FilterNumericKey(static_cast<char>(code < 0x80 ? code : 0x7f));
+    const auto refused = zalk::FilterNumericKey(static_cast<char32_t>(code));
     return done(refused ? rejection(*refused) : "{\"accepted\":true}");
 }
 
 // The length check's verdict on a field's text, made when a key is released in the field.
 ZALK_EXPORT(zalk_check_length) const char *zalkCheckLength(const char *text) {
-    if (!zalk::ExceedsInputLength(text))
+    const std::optional<zalk::LengthCheck> check = zalk::CheckInputLength(text);
+    if (!check)
         return done("{\"accepted\":true,\"kept\":" + quoted(text) + "}");
-    const zalk::LengthCheck check = zalk::CheckInputLength(text);
-    if (!check.rejection)
-        return done("{\"accepted\":true,\"kept\":" + quoted(text) + "}");
-    return done("{\"accepted\":false,\"beep\":true,\"kept\":" + quoted(check.kept) + ",\"message\":" +
-                quoted(check.rejection->text) + "}");
+    return done("{\"accepted\":false,\"beep\":true,\"kept\":" + quoted(check->kept) + ",\"message\":" +
+                quoted(check->rejection.text) + "}");
 }
 
 // Checks and scores the two entries as the worksheet's Compute does. `notes` holds the notes'
@@ -131,16 +129,11 @@ ZALK_EXPORT(zalk_check_length) const char *zalkCheckLength(const char *text) {
 ZALK_EXPORT(zalk_score) const char *zalkScore(const char *retrospective, const char *prospective,
                                                const char *notes, const char *decimalSeparator,
                                                int resultsHaveLines) {
-    const zalk::FieldEntries entries = zalk::ProgramFieldEntries(retrospective, prospective);
-    const zalk::EntryCheck check = zalk::CheckWorksheetEntries(entries, zalk::ProgramWorksheetSettings.InputCount);
-    if (!check.accepted())
-        return done(rejection(*check.rejection));
-    std::vector<std::string> warnings;
-    const zalk::ScaleScores scores = zalk::ComputeScaleScores(
-        check.values[0], check.values[1], [&](const std::string &text) { warnings.push_back(text); });
-    const zalk::ReportWorksheet worksheet = zalk::ProgramReportWorksheet(lines(notes), retrospective, prospective);
-    const zalk::ResultsReport report =
-        zalk::BuildResultsReport(worksheet, scores, resultsHaveLines != 0, decimalSeparator);
-    return done("{\"accepted\":true,\"lines\":" + list(report.lines) + ",\"warnings\":" + list(warnings) +
-                ",\"profile\":" + profile(scores) + "}");
+    const zalk::CaseOutcome<zalk::ScoredCase> outcome =
+        zalk::ScoreProgramCase(retrospective, prospective, lines(notes), resultsHaveLines != 0, decimalSeparator);
+    if (!outcome.accepted())
+        return done(rejection(*outcome.rejection));
+    const zalk::ScoredEntries &scored = outcome.scored.entries;
+    return done("{\"accepted\":true,\"lines\":" + list(outcome.scored.reportLines) + ",\"warnings\":" +
+                list(scored.warnings) + ",\"profile\":" + profile(scored.scores) + "}");
 }

@@ -74,9 +74,10 @@ void Scoring(benchmark::State &state) {
     inputPath();
     for (auto _ : state) {
         zalk::BatchScorer scorer({});
-        runFile([&scorer](const zalk::CsvRecord &record, bool header, std::string &out) {
+        runFile([&scorer, &state](const zalk::CsvRecord &record, bool header, std::string &out) {
             if (header) {
-                scorer.setHeader(record);
+                if (!scorer.setHeader(record).ok())
+                    state.SkipWithError("the benchmark file has no usable header");
                 scorer.writeHeader(out);
             } else {
                 scorer.scoreRecord(record, out);

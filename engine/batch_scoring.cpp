@@ -175,7 +175,7 @@ std::string BatchSummary(std::size_t scored, std::size_t rejected, std::size_t s
 BatchScorer::BatchScorer(BatchOptions options)
     : options_(std::move(options)), entries_(ProgramFieldEntries({}, {})) {}
 
-std::string BatchScorer::setHeader(const CsvRecord &header) {
+Outcome BatchScorer::setHeader(const CsvRecord &header) {
     header_ = header.fields;
     std::vector<std::string> missing;
     for (const auto &required : {std::pair{&RetrospectiveColumn, &retrospectiveColumn_},
@@ -186,19 +186,19 @@ std::string BatchScorer::setHeader(const CsvRecord &header) {
             if (lowered(header_[i]) == name)
                 columns.push_back(i);
         if (columns.size() > 1)
-            return "has the column " + name + " twice (columns " + std::to_string(columns[0] + 1) +
-                   " and " + std::to_string(columns[1] + 1) + ")";
+            return Outcome::Failed("has the column " + name + " twice (columns " + std::to_string(columns[0] + 1) +
+                                   " and " + std::to_string(columns[1] + 1) + ")");
         if (columns.empty())
             missing.push_back(name);
         else
             *required.second = columns[0];
     }
     if (missing.empty())
-        return {};
+        return Outcome::Done();
     std::string problem = missing.size() > 1 ? "lacks the required columns " : "lacks the required column ";
     for (std::size_t i = 0; i < missing.size(); ++i)
         problem += (i > 0 ? " and " : "") + missing[i];
-    return problem;
+    return Outcome::Failed(problem);
 }
 
 void BatchScorer::writeHeader(std::string &out) const {

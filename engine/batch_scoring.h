@@ -1,6 +1,7 @@
 #pragma once
 
 #include "csv.h"
+#include "outcome.h"
 #include "worksheet_entries.h"
 
 #include <map>
@@ -22,9 +23,9 @@ class BatchScorer {
 public:
     explicit BatchScorer(BatchOptions options);
 
-    // Takes the header row; returns what is wrong with it ("lacks the required column
-    // retrospective", "has the column prospective twice (columns 2 and 5)"), or nothing.
-    std::string setHeader(const CsvRecord &header);
+    // Takes the header row; fails saying what is wrong with it ("lacks the required column
+    // retrospective", "has the column prospective twice (columns 2 and 5)").
+    Outcome setHeader(const CsvRecord &header);
     // Appends the output header line.
     void writeHeader(std::string &out) const;
     // Appends one output line for the record; true when it was scored. An entirely empty line

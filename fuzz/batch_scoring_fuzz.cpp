@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     zalk::BatchScorer scorer(options);
     zalk::CsvRecord header;
     header.fields = {"id", "retrospective", "prospective"};
-    FUZZ_CHECK(scorer.setHeader(header).empty());
+    FUZZ_CHECK(scorer.setHeader(header).ok());
     const std::size_t width = header.fields.size() + zalk::BatchOutputColumns().size();
     std::size_t expectedRows = 0;
     for (const zalk::CsvRecord &row : rows) {

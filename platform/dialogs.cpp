@@ -18,4 +18,10 @@ bool ShowRejection(Dialogs &dialogs, const Rejection &rejection) {
     return false;
 }
 
+bool Succeeded(Dialogs &dialogs, const Outcome &outcome) {
+    if (!outcome.ok())
+        dialogs.error(outcome.reason());
+    return outcome.ok();
+}
+
 } // namespace zalk

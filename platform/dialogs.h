@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outcome.h"
 #include "verdict.h"
 
 #include <string>
@@ -16,12 +17,16 @@ public:
     // Yes and No; only Yes (true) proceeds.
     virtual bool confirm(const std::string &text) = 0;
     virtual void beep() = 0;
-    // A file or printer failure reported by the general error handler.
+    // A file or printer failure (see Succeeded).
     virtual void error(const std::string &text) = 0;
 };
 
 // Tells the user of a rejected entry as the worksheet does: the beep first where the rejection
 // has one, then the box of its kind. True only when a question was answered Yes.
 bool ShowRejection(Dialogs &dialogs, const Rejection &rejection);
+
+// How a window reports a file or printer failure: an error box with the reason; the command
+// stops there and the program goes on. True when the action went well.
+bool Succeeded(Dialogs &dialogs, const Outcome &outcome);
 
 } // namespace zalk

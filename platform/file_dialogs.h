@@ -20,9 +20,10 @@ public:
 // "clinic.pdf"; "clinic.v2.pdf" and "notes.txt" stay as they are).
 QString WithDefaultSuffix(const QString &path, const QString &suffix);
 
-// The installed dialog (a QFileDialog until a test installs its own).
-SaveFileDialog &CurrentSaveFileDialog();
-// Installs a dialog (not owned); nullptr restores the QFileDialog.
-void SetSaveFileDialog(SaveFileDialog *dialog);
+// The platform's own: a QFileDialog.
+class QtSaveFileDialog : public SaveFileDialog {
+public:
+    QString askSaveFileName(QWidget *parent, const QString &proposedPath, const QString &filter) override;
+};
 
 } // namespace zalk

@@ -74,15 +74,12 @@ OutputFile::OutputFile(const QString &path, FifoReader fifoReader)
 
 OutputFile::~OutputFile() { abandon(); }
 
-bool OutputFile::fail(QString reason) {
-    error_ = std::move(reason);
-    return false;
-}
+Outcome OutputFile::fail(const QString &reason) { return Outcome::Failed(reason.toStdString()); }
 
-bool OutputFile::open() {
+Outcome OutputFile::open() {
     if (toStandardOutput_) {
         device_ = std::make_unique<QFile>();
-        return device_->open(stdout, QIODevice::WriteOnly) || fail(device_->errorString());
+        return device_->open(stdout, QIODevice::WriteOnly) ? Outcome::Done() : fail(device_->errorString());
     }
     const QByteArray target = followedLink(path_);
     struct stat status {};
@@ -94,7 +91,7 @@ bool OutputFile::open() {
     return openTemporary(target, exists ? &status : nullptr);
 }
 
-bool OutputFile::openDirectly(const QByteArray &target) {
+Outcome OutputFile::openDirectly(const QByteArray &target) {
     // Without O_NONBLOCK, opening a FIFO waits for a reader for as long as none comes.
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifoReader_ == FifoReader::WaitBriefly ? O_NONBLOCK : 0);
     int descriptor = ::open(target.constData(), flags);
@@ -112,10 +109,10 @@ bool OutputFile::openDirectly(const QByteArray &target) {
         return fail(device_->errorString());
     }
     target_ = target;
-    return true;
+    return Outcome::Done();
 }
 
-bool OutputFile::openTemporary(const QByteArray &target, const struct stat *existing) {
+Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *existing) {
     // A replaced file keeps its permissions; a new one gets those the user's umask allows.
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
@@ -131,14 +128,14 @@ bool OutputFile::openTemporary(const QByteArray &target, const struct stat *exis
         target_ = target;
         device_ = std::make_unique<QFile>();
         if (device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return true;
+            return Outcome::Done();
         ::close(descriptor);
         return giveUp(device_->errorString());
     }
     return fail(systemReason(EEXIST));
 }
 
-bool OutputFile::write(std::string_view bytes) {
+Outcome OutputFile::write(std::string_view bytes) {
     if (!device_)
         return fail(QStringLiteral("the file is not open"));
     // A short write carries no reason; writing the rest gives the platform's ("No space left
@@ -149,12 +146,12 @@ bool OutputFile::write(std::string_view bytes) {
             return fail(device_->errorString());
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return Outcome::Done();
 }
 
-bool OutputFile::commit() {
+Outcome OutputFile::commit() {
     if (!device_)
-        return false;
+        return fail(QStringLiteral("the file is not open"));
     // A buffered write that failed (a full disk) shows only here; a save must not go on then.
     if (!device_->flush())
         return giveUp(device_->errorString());
@@ -167,13 +164,12 @@ bool OutputFile::commit() {
     if (!temporary_.isEmpty() && ::rename(temporary_.constData(), target_.constData()) != 0)
         return giveUp(systemReason(errno));
     temporary_.clear();
-    return true;
+    return Outcome::Done();
 }
 
-bool OutputFile::giveUp(QString reason) {
-    fail(std::move(reason));
+Outcome OutputFile::giveUp(const QString &reason) {
     abandon();
-    return false;
+    return fail(reason);
 }
 
 void OutputFile::abandon() {
@@ -182,8 +178,6 @@ void OutputFile::abandon() {
         ::unlink(temporary_.constData());
     temporary_.clear();
 }
-
-QString OutputFile::errorString() const { return error_; }
 
 bool IsSameFile(const QString &input, const QString &output) {
     if (IsStandardStream(output))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,21 +30,20 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    bool open();
-    bool write(std::string_view bytes);
-    // Flushes and checks every byte, then puts a regular file in place. False on any failure.
-    bool commit();
+    // Each step fails with the platform's reason ("No space left on device").
+    Outcome open();
+    Outcome write(std::string_view bytes);
+    // Flushes and checks every byte, then puts a regular file in place.
+    Outcome commit();
     // Gives up: a regular file keeps its old content.
     void abandon();
-    // The platform's reason for the last failure ("No space left on device").
-    QString errorString() const;
 
 private:
-    bool openDirectly(const QByteArray &target);
-    bool openTemporary(const QByteArray &target, const struct stat *existing);
-    bool fail(QString reason);
+    Outcome openDirectly(const QByteArray &target);
+    Outcome openTemporary(const QByteArray &target, const struct stat *existing);
+    static Outcome fail(const QString &reason);
     // Fails and abandons: a regular file keeps its old content.
-    bool giveUp(QString reason);
+    Outcome giveUp(const QString &reason);
 
     QByteArray path_;
     FifoReader fifoReader_;
@@ -50,7 +51,6 @@ private:
     QByteArray target_;    // the file put in place by commit()
     QByteArray temporary_; // empty when writing directly
     std::unique_ptr<QFile> device_;
-    QString error_;
 };
 
 // True when `output` names the same existing file as `input` (by identity, not by name);

@@ -1,6 +1,5 @@
 #include "print_service.h"
 
-#include "platform_error.h"
 #include "program_config.h"
 #include "qt_text.h"
 
@@ -19,13 +18,13 @@ namespace zalk {
 namespace {
 const QString NoDefaultPrinter = QStringLiteral("There is no default printer. Set up a printer and try again.");
 
-[[noreturn]] void fail(const QString &text) { throw PlatformError(text.toStdString()); }
+Outcome fail(const QString &text) { return Outcome::Failed(text.toStdString()); }
 
 // Where the print service's own library is missing, Qt knows at least the default printer.
-QString qtDefaultPrinter() {
+Result<QString> qtDefaultPrinter() {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
-        fail(NoDefaultPrinter);
+        return fail(NoDefaultPrinter);
     return defaultPrinter.printerName();
 }
 } // namespace
@@ -84,7 +83,7 @@ QString destinationName(const cups_dest_t &dest) {
 bool hasFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 } // namespace
 
-QString ReadyDefaultPrinter() {
+Result<QString> ReadyDefaultPrinter() {
     const Cups &api = cups();
     if (!api.loaded())
         return qtDefaultPrinter();
@@ -92,34 +91,35 @@ QString ReadyDefaultPrinter() {
     destinations.count = api.getDests2(CUPS_HTTP_DEFAULT, &destinations.list);
     const ipp_status_t status = api.lastError();
     if (destinations.count == 0 && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        fail(QStringLiteral("The print service is not running, so nothing can be printed. "
+        return fail(QStringLiteral("The print service is not running, so nothing can be printed. "
                             "Start the print service (CUPS) and try again."));
     if (destinations.count == 0 && hasFailed(status))
-        fail(QStringLiteral("The print service could not list the printers: %1.")
+        return fail(QStringLiteral("The print service could not list the printers: %1.")
                  .arg(QString::fromLocal8Bit(api.lastErrorString())));
     const cups_dest_t *dest = api.getDest(nullptr, nullptr, destinations.count, destinations.list);
     if (!dest)
-        fail(NoDefaultPrinter);
+        return fail(NoDefaultPrinter);
     const char *accepting = api.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && std::strcmp(accepting, "false") == 0)
-        fail(QStringLiteral("The printer %1 is not accepting jobs, so nothing was printed.")
+        return fail(QStringLiteral("The printer %1 is not accepting jobs, so nothing was printed.")
                  .arg(destinationName(*dest)));
     return destinationName(*dest);
 }
 
-void CheckJobAccepted(const QString &printer) {
+Outcome CheckJobAccepted(const QString &printer) {
     // The job was handed over by the last call into the print service on this thread.
     const Cups &api = cups();
     if (api.loaded() && hasFailed(api.lastError()))
-        fail(QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
-                 .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
+        return fail(QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
+                        .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
+    return Outcome::Done();
 }
 
 #else
 
-QString ReadyDefaultPrinter() { return qtDefaultPrinter(); }
+Result<QString> ReadyDefaultPrinter() { return qtDefaultPrinter(); }
 
-void CheckJobAccepted(const QString &) {}
+Outcome CheckJobAccepted(const QString &) { return Outcome::Done(); }
 
 #endif
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 
 namespace zalk {
@@ -7,13 +9,12 @@ namespace zalk {
 // The name every print job of the program carries in the printer's queue: the program's title.
 QString PrintJobName();
 
-// The default printer, ready to take a job. Throws PlatformError, in words the user can act
-// on, when the print service is not running, there is no default printer, or the default
-// printer refuses jobs.
-QString ReadyDefaultPrinter();
+// The default printer, ready to take a job; or why not, in words the user can act on: the
+// print service is not running, there is no default printer, or it refuses jobs.
+Result<QString> ReadyDefaultPrinter();
 
-// Call after a job was handed to `printer`: throws PlatformError when the print service
-// refused it, so that a refused job is never taken for a printed one.
-void CheckJobAccepted(const QString &printer);
+// Call after a job was handed to `printer`: fails when the print service refused it, so that a
+// refused job is never taken for a printed one.
+Outcome CheckJobAccepted(const QString &printer);
 
 } // namespace zalk

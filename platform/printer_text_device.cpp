@@ -1,6 +1,5 @@
 #include "printer_text_device.h"
 
-#include "platform_error.h"
 #include "print_layout.h"
 #include "print_service.h"
 
@@ -13,17 +12,9 @@
 namespace zalk {
 
 namespace {
-QString pdfTarget;
-
-std::unique_ptr<QPrinter> openPrinter() {
+std::unique_ptr<QPrinter> newPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(PrintJobName());
-    if (!pdfTarget.isEmpty()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfTarget);
-        return printer;
-    }
-    printer->setPrinterName(ReadyDefaultPrinter());
     return printer;
 }
 
@@ -34,10 +25,9 @@ QString printerName(const QPrinter &printer) {
                                                          : printer.printerName();
 }
 
-[[noreturn]] void printerFailed(const QPrinter &printer, const char *what) {
-    throw PlatformError(QStringLiteral("Printing on %1 failed: %2.")
-                            .arg(printerName(printer), QString::fromLatin1(what))
-                            .toStdString());
+Outcome printerFailed(const QPrinter &printer, const char *what) {
+    return Outcome::Failed(
+        QStringLiteral("Printing on %1 failed: %2.").arg(printerName(printer), QString::fromLatin1(what)).toStdString());
 }
 
 PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, const QRect &page) {
@@ -51,36 +41,49 @@ PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, co
     };
     return metrics;
 }
-} // namespace
 
-void SetPrintToPdf(const QString &pdfPath) { pdfTarget = pdfPath; }
-
-void PrintPlainText(const QString &text, const QFont &font) {
-    std::unique_ptr<QPrinter> printer = openPrinter();
+// Lays the text out on the printer's pages and prints it.
+Outcome printPlainText(QPrinter &printer, const QString &text, const QFont &font) {
     QPainter painter;
-    if (!painter.begin(printer.get()))
-        printerFailed(*printer, "the printer could not start the document");
+    if (!painter.begin(&printer))
+        return printerFailed(printer, "the printer could not start the document");
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QFontMetrics fontMetrics(painter.font(), printer.get());
-    const QFontMetricsF exactMetrics(painter.font(), printer.get());
-    const QRect page(QPoint(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    const QFontMetrics fontMetrics(painter.font(), &printer);
+    const QFontMetricsF exactMetrics(painter.font(), &printer);
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
     const PrintLayout layout = LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, exactMetrics, page));
 
     int currentPage = 0;
     for (const PrintedPiece &piece : layout.pieces) {
         for (; currentPage < piece.page; ++currentPage)
-            if (!printer->newPage())
-                printerFailed(*printer, "a new page could not be started");
+            if (!printer.newPage())
+                return printerFailed(printer, "a new page could not be started");
         painter.drawText(piece.x, piece.y + fontMetrics.ascent(), QString::fromStdString(piece.text));
     }
     for (; currentPage < layout.pageCount - 1; ++currentPage)
-        if (!printer->newPage())
-            printerFailed(*printer, "a new page could not be started");
+        if (!printer.newPage())
+            return printerFailed(printer, "a new page could not be started");
     if (!painter.end())
-        printerFailed(*printer, "the document could not be finished");
-    if (printsToPrinter(*printer))
-        CheckJobAccepted(printer->printerName());
+        return printerFailed(printer, "the document could not be finished");
+    return printsToPrinter(printer) ? CheckJobAccepted(printer.printerName()) : Outcome::Done();
+}
+} // namespace
+
+Outcome DefaultTextPrinter::print(const QString &text, const QFont &font) {
+    const Result<QString> printerName = ReadyDefaultPrinter();
+    if (!printerName.ok())
+        return printerName.outcome();
+    const std::unique_ptr<QPrinter> printer = newPrinter();
+    printer->setPrinterName(printerName.value());
+    return printPlainText(*printer, text, font);
+}
+
+Outcome PdfTextPrinter::print(const QString &text, const QFont &font) {
+    const std::unique_ptr<QPrinter> printer = newPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path_);
+    return printPlainText(*printer, text, font);
 }
 
 } // namespace zalk

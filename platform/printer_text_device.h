@@ -1,18 +1,37 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QFont>
 #include <QString>
 
+#include <utility>
+
 namespace zalk {
 
-// Prints plain text in one font as the printer text device lays it out, on the default
-// printer at once, without a dialog, as a job named PrintJobName(). Throws PlatformError when the
-// print service or the default printer cannot take the job or the printer fails; a document
-// that failed is never reported as printed.
-void PrintPlainText(const QString &text, const QFont &font);
+// Prints plain text in one font as the printer text device lays it out, as a job named
+// PrintJobName(). Fails, saying why, when the print service or the printer cannot take the
+// job or the printer fails; a document that failed is never reported as printed.
+class TextPrinter {
+public:
+    virtual ~TextPrinter() = default;
+    virtual Outcome print(const QString &text, const QFont &font) = 0;
+};
 
-// Sends what PrintPlainText prints to a PDF file instead of the printer; an empty path
-// restores the default printer.
-void SetPrintToPdf(const QString &pdfPath);
+// On the default printer at once, without a dialog.
+class DefaultTextPrinter : public TextPrinter {
+public:
+    Outcome print(const QString &text, const QFont &font) override;
+};
+
+// What the default printer would get, into a PDF file instead.
+class PdfTextPrinter : public TextPrinter {
+public:
+    explicit PdfTextPrinter(QString path) : path_(std::move(path)) {}
+    Outcome print(const QString &text, const QFont &font) override;
+
+private:
+    QString path_;
+};
 
 } // namespace zalk

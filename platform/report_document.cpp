@@ -273,13 +273,13 @@ ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::
     return layOut(layout, sections, details).result();
 }
 
-bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                         const CaseDetails &details, const QPageRanges &pages) {
+Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
+                            const CaseDetails &details, const QPageRanges &pages) {
     const QPageLayout pageLayout = device.pageLayout();
     const Layout layout = layOut(pageLayout, sections, details);
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return Outcome::Failed("the document could not be started");
     // Points on the page: the painter starts at the printable area's corner.
     const double scale = device.logicalDpiX() / 72.0;
     const QPointF origin = pageLayout.paintRect(QPageLayout::Point).topLeft();
@@ -289,7 +289,7 @@ bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSect
         if (!pages.isEmpty() && !pages.contains(page + 1))
             continue;
         if (!first && !device.newPage())
-            return false;
+            return Outcome::Failed("page " + std::to_string(page + 1) + " could not be started");
         first = false;
         painter.resetTransform();
         painter.scale(scale, scale);
@@ -300,7 +300,7 @@ bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSect
         for (const PageOp &op : content.ops)
             op(painter);
     }
-    return painter.end();
+    return painter.end() ? Outcome::Done() : Outcome::Failed("the document could not be finished");
 }
 
 std::string ScoringTimeNow() {
@@ -499,7 +499,7 @@ QPageLayout LocalePageLayout() {
                        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
-QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details) {
     const DocumentMetadata metadata = MetadataFor(details);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -510,8 +510,8 @@ QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections, const C
         writer.setResolution(1200);
         writer.setTitle(ToQString(metadata.title));
         writer.setCreator(ToQString(ProgramName));
-        if (!PaintReportDocument(writer, sections, details))
-            return {};
+        if (const Outcome painted = PaintReportDocument(writer, sections, details); !painted.ok())
+            return painted;
     }
     return withIncrementalUpdate(bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
                                  informationDictionary(metadata));

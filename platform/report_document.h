@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clinical_report.h"
+#include "outcome.h"
 
 #include <QByteArray>
 #include <QPageLayout>
@@ -39,10 +40,10 @@ ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::
                                           const CaseDetails &details = {});
 
 // Paints the document on a paged device (a PDF writer, a printer, a print preview), starting on
-// its current page; with `pages`, only those pages (counted from 1). Returns false when the
-// device cannot be painted on.
-bool PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                         const CaseDetails &details = {}, const QPageRanges &pages = {});
+// its current page; with `pages`, only those pages (counted from 1). Fails, saying which step,
+// when the device cannot be painted on.
+Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
+                            const CaseDetails &details = {}, const QPageRanges &pages = {});
 
 // The characters of the document's text that no installed font can draw, each once, in the
 // order met; empty when every character has a glyph in some font.
@@ -56,7 +57,7 @@ std::string ScoringTimeNow();
 QPageLayout LocalePageLayout();
 
 // The document as a PDF (fonts embedded) on the locale's paper, with the case in its metadata
-// (title, subject, author, keywords). Empty when it cannot be made.
-QByteArray ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details = {});
+// (title, subject, author, keywords), or why it cannot be made.
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details = {});
 
 } // namespace zalk

@@ -1,6 +1,5 @@
 #include "report_printing.h"
 
-#include "platform_error.h"
 #include "print_service.h"
 #include "report_document.h"
 
@@ -20,39 +19,44 @@ void prepare(QPrinter &printer) {
 
 // After the document went to `printer`: a failure to paint, or a job the print service refused,
 // is never taken for a printed document.
-void checkPrinted(QPrinter &printer, bool painted) {
-    if (!painted)
-        throw PlatformError(QStringLiteral("Printing on %1 failed: the document could not be printed.")
-                                .arg(printer.printerName())
-                                .toStdString());
+Outcome checkPrinted(QPrinter &printer, const Outcome &painted) {
+    if (!painted.ok())
+        return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
+                                   .arg(printer.printerName(), QString::fromStdString(painted.reason()))
+                                   .toStdString());
     if (printer.outputFormat() == QPrinter::NativeFormat)
-        CheckJobAccepted(printer.printerName());
+        return CheckJobAccepted(printer.printerName());
+    return Outcome::Done();
 }
 } // namespace
 
-bool PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Result<bool> PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections,
+                                 const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    checkPrinted(printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
+    if (const Outcome printed = checkPrinted(printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
+        !printed.ok())
+        return printed;
     return true;
 }
 
-void PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Outcome PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintPreviewDialog preview(&printer, parent);
     // The preview paints to draw its pages and, when its print button is used, once more to
     // print; the dialog is accepted only after that last painting.
-    bool painted = false;
+    Outcome painted = Outcome::Failed("the document was not drawn");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         painted = PaintReportDocument(*target, sections, details, target->pageRanges());
     });
     if (preview.exec() == QDialog::Accepted)
-        checkPrinted(printer, painted);
+        return checkPrinted(printer, painted);
+    return Outcome::Done();
 }
 
 } // namespace zalk

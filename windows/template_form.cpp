@@ -6,7 +6,6 @@
 #include "correlation_matrix.h"
 #include "dialogs.h"
 #include "entry_checks.h"
-#include "error_handler.h"
 #include "memo_lines.h"
 #include "program_config.h"
 #include "program_folder.h"
@@ -283,16 +282,15 @@ void TfrmTemplate::cmdComputeClick() {
         if (!runMatrixStep(static_cast<int>(order)))
             return;
     }
-    const bool done = RunCommand(dialogs_, [&] {
-        SaveCurrentData();
-        for (const std::string &warning : outcome.scored.warnings)
-            dialogs_.warning(warning);
-        emit resultsReady(reportWorksheet(), outcome.scored.scores);
-        hide();
-    });
-    // After the matrix step hid the worksheet, a failed save brings it back.
-    if (!done)
+    if (!Succeeded(dialogs_, SaveCurrentData())) {
+        // After the matrix step hid the worksheet, a failed save brings it back.
         show();
+        return;
+    }
+    for (const std::string &warning : outcome.scored.warnings)
+        dialogs_.warning(warning);
+    emit resultsReady(reportWorksheet(), outcome.scored.scores);
+    hide();
 }
 
 ReportWorksheet TfrmTemplate::reportWorksheet() const {
@@ -313,7 +311,7 @@ void TfrmTemplate::btnclearDataClick() {
     for (QLineEdit *field : inputFields_)
         field->clear();
     memoComments->clear();
-    deleteDataFile();
+    Succeeded(dialogs_, deleteDataFile());
     for (auto &column : matrixValues_)
         column.fill(0.0);
     emptyGridDataCells();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_file.h"
+#include "outcome.h"
 #include "program_folder.h"
 #include "results_report.h"
 #include "scale_scores.h"
@@ -48,7 +49,7 @@ public:
     const QString &dataFilePath() const { return dataFile_.path; }
 
     void LoadPreviousData();
-    void SaveCurrentData();
+    Outcome SaveCurrentData();
     void SizeGrid();
 
 public slots:
@@ -98,8 +99,10 @@ private:
     void limitNotesLength();
     void resizeNotes(int height);
     void applyInputRowVisibility();
-    void readDataFile(const QString &path);
-    void deleteDataFile();
+    // The data file's entries shown, or why they could not be.
+    Outcome readPreviousData();
+    Outcome readDataFile(const QString &path);
+    Outcome deleteDataFile();
     // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
     void sizeGridCells();
     // The data cells' texts, [row][column - 1].

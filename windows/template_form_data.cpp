@@ -2,8 +2,7 @@
 #include "template_form.h"
 
 #include "data_file.h"
-#include "error_handler.h"
-#include "platform_error.h"
+#include "dialogs.h"
 #include "safe_file.h"
 
 #include <QDir>
@@ -14,7 +13,7 @@
 
 namespace zalk {
 
-void TfrmTemplate::SaveCurrentData() {
+Outcome TfrmTemplate::SaveCurrentData() {
     DataFileContent content;
     for (int k = 0; k < InputFieldCount; ++k)
         content.inputs[k] = inputFields_[k]->text().toStdString();
@@ -27,55 +26,59 @@ void TfrmTemplate::SaveCurrentData() {
     content.matrixOrder = matrixOrder_;
     content.matrix = matrixValues_;
     if (dataFile_.createFolder)
-        MakeFolderFor(dataFile_.path);
-    WriteFileSafely(dataFile_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
+        if (Outcome made = MakeFolderFor(dataFile_.path); !made.ok())
+            return made;
+    return WriteFileSafely(dataFile_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
 }
 
 void TfrmTemplate::LoadPreviousData() {
     // A file that cannot be read is reported; the rows in use are shown all the same.
-    RunCommand(dialogs_, [this] {
-        // Until the program has a folder of its own for the data file, it reads one it kept
-        // elsewhere before; once it has (a Compute or Clear Data made it), never again.
-        const bool ownFile = dataFile_.earlierPath.isEmpty() ||
-                             QFileInfo::exists(QFileInfo(dataFile_.path).absolutePath());
-        const QString path = ownFile ? dataFile_.path : dataFile_.earlierPath;
-        // A folder of the data file's name is no data file: there is nothing to say about it.
-        // A device or FIFO is never opened: it could block the start or never end.
-        const QFileInfo file(path);
-        if (file.exists() && !file.isDir() && !file.isFile())
-            throw PlatformError("The data file " + path.toStdString() +
-                                " is not a regular file, so it was not read.");
-        if (file.isFile()) {
-            readDataFile(path);
-        } else {
-            previousDataFound_ = false;
-            if (settings_.UseItemGrid) {
-                sizeGridCells();
-                emptyGridDataCells();
-                SizeGrid();
-            }
-        }
-    });
+    Succeeded(dialogs_, readPreviousData());
     applyInputRowVisibility();
 }
 
-void TfrmTemplate::deleteDataFile() {
-    RunCommand(dialogs_, [this] {
-        // The folder stays as the mark that the entries were cleared: an older file kept
-        // elsewhere must not bring them back at the next start.
-        if (dataFile_.createFolder)
-            MakeFolderFor(dataFile_.path);
-        RemoveFile(dataFile_.path);
-    });
+Outcome TfrmTemplate::readPreviousData() {
+    // Until the program has a folder of its own for the data file, it reads one it kept
+    // elsewhere before; once it has (a Compute or Clear Data made it), never again.
+    const bool ownFile = dataFile_.earlierPath.isEmpty() ||
+                         QFileInfo::exists(QFileInfo(dataFile_.path).absolutePath());
+    const QString path = ownFile ? dataFile_.path : dataFile_.earlierPath;
+    // A folder of the data file's name is no data file: there is nothing to say about it.
+    // A device or FIFO is never opened: it could block the start or never end.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isDir() && !file.isFile())
+        return Outcome::Failed("The data file " + path.toStdString() + " is not a regular file, so it was not read.");
+    if (file.isFile())
+        return readDataFile(path);
+    previousDataFound_ = false;
+    if (settings_.UseItemGrid) {
+        sizeGridCells();
+        emptyGridDataCells();
+        SizeGrid();
+    }
+    return Outcome::Done();
 }
 
-void TfrmTemplate::readDataFile(const QString &path) {
-    const QByteArray text = ReadFileStart(path, MaxDataFileBytes);
-    const RestoredData data = ParseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), settings_);
+Outcome TfrmTemplate::deleteDataFile() {
+    // The folder stays as the mark that the entries were cleared: an older file kept
+    // elsewhere must not bring them back at the next start.
+    if (dataFile_.createFolder)
+        if (Outcome made = MakeFolderFor(dataFile_.path); !made.ok())
+            return made;
+    return RemoveFile(dataFile_.path);
+}
+
+Outcome TfrmTemplate::readDataFile(const QString &path) {
+    const Result<QByteArray> text = ReadFileStart(path, MaxDataFileBytes);
+    if (!text.ok())
+        return text.outcome();
+    const RestoredData data = ParseDataFile(
+        std::string_view(text.value().constData(), static_cast<std::size_t>(text.value().size())), settings_);
     restore(data);
     if (!data.complete())
-        throw PlatformError(data.problem);
+        return Outcome::Failed(data.problem);
     previousDataFound_ = true;
+    return Outcome::Done();
 }
 
 void TfrmTemplate::restore(const RestoredData &data) {

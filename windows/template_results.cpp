@@ -3,7 +3,6 @@
 #include "about_key.h"
 #include "accessibility.h"
 #include "dialogs.h"
-#include "error_handler.h"
 #include "file_dialogs.h"
 #include "fonts.h"
 #include "program_config.h"
@@ -51,9 +50,9 @@ void keepSelectionVisible(QPlainTextEdit *field) {
 }
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, QWidget *parent)
+TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, ResultsDevices devices, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs) {
+      dialogs_(dialogs), devices_(devices) {
     setWindowIcon(ProgramIcon());
     createControls();
     createMenu();
@@ -218,14 +217,14 @@ void TfrmTemplateResults::showFromTop(int position) {
 void TfrmTemplateResults::cmdSaveOutputClick() {
     const QString proposed = lastSavePath_.isEmpty() ? QStringLiteral("results.txt") : lastSavePath_;
     const QString path =
-        CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.txt"));
+        devices_.saveDialog.askSaveFileName(this, proposed, QStringLiteral("*.txt"));
     if (path.isEmpty())
         return;
     lastSavePath_ = path;
     QString text = memoResults->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     saveStatus_->clear();
-    if (RunCommand(dialogs_, [&] { WriteFileSafely(path, text.toLocal8Bit()); }))
+    if (Succeeded(dialogs_, WriteFileSafely(path, text.toLocal8Bit())))
         saveStatus_->setText(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clinical_report.h"
+#include "outcome.h"
 #include "report_sections.h"
 #include "results_report.h"
 
@@ -15,6 +16,15 @@ class QPushButton;
 namespace zalk {
 
 class Dialogs;
+class SaveFileDialog;
+class TextPrinter;
+
+// Where the results window asks for a file name and prints its text: the platform's own in
+// the program, stand-ins in the tests.
+struct ResultsDevices {
+    SaveFileDialog &saveDialog;
+    TextPrinter &textPrinter;
+};
 
 // The results window: shows the reports, saves, clears and prints them.
 class TfrmTemplateResults : public QMainWindow {
@@ -22,7 +32,7 @@ class TfrmTemplateResults : public QMainWindow {
 
 public:
     // Messages, questions and file and printer errors go to `dialogs`.
-    explicit TfrmTemplateResults(Dialogs &dialogs, QWidget *parent = nullptr);
+    TfrmTemplateResults(Dialogs &dialogs, ResultsDevices devices, QWidget *parent = nullptr);
 
     // Appends one report below the reports already shown.
     void AppendResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
@@ -60,13 +70,14 @@ private:
     // when there is no report to put in a document.
     std::vector<ReportSection> documentSections();
     // Prints the document as it now stands (through a preview or the print dialog).
-    void printDocument(const std::function<void(const std::vector<ReportSection> &)> &print);
+    void printDocument(const std::function<Outcome(const std::vector<ReportSection> &)> &print);
     // Tells the user which characters of the document no installed font can show.
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
     Dialogs &dialogs_;
+    ResultsDevices devices_;
     QString lastSavePath_;
     QString lastPdfPath_;
     QPlainTextEdit *memoResults = nullptr;

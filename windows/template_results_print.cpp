@@ -4,8 +4,6 @@
 
 #include "case_details_dialog.h"
 #include "dialogs.h"
-#include "error_handler.h"
-#include "platform_error.h"
 #include "file_dialogs.h"
 #include "printer_text_device.h"
 #include "report_document.h"
@@ -46,7 +44,7 @@ void TfrmTemplateResults::printText(const QString &text) {
     font.setPointSize(PrintPointSize);
     // The screen's hinting is tuned to screen pixels; paper keeps the font's own widths.
     font.setHintingPreference(QFont::PreferDefaultHinting);
-    RunCommand(dialogs_, [&] { PrintPlainText(withDeviceLineEnds(text), font); });
+    Succeeded(dialogs_, devices_.textPrinter.print(withDeviceLineEnds(text), font));
 }
 
 std::vector<ReportSection> TfrmTemplateResults::documentSections() {
@@ -70,7 +68,7 @@ void TfrmTemplateResults::mnuExportPdfClick() {
     if (sections.empty())
         return;
     const QString proposed = lastPdfPath_.isEmpty() ? QStringLiteral("results.pdf") : lastPdfPath_;
-    QString path = CurrentSaveFileDialog().askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
+    QString path = devices_.saveDialog.askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
     if (path.isEmpty())
         return;
     // The dialog confirmed replacing the name as typed; a name that gains its extension here is
@@ -81,33 +79,33 @@ void TfrmTemplateResults::mnuExportPdfClick() {
         return;
     path = named;
     lastPdfPath_ = path;
-    if (RunCommand(dialogs_, [&] {
-            const QByteArray pdf = ReportDocumentPdf(sections, caseDetails_);
-            if (pdf.isEmpty())
-                throw PlatformError("The document for " + path.toStdString() + " could not be made.");
-            WriteFileSafely(path, pdf);
-        }))
+    const Result<QByteArray> pdf = ReportDocumentPdf(sections, caseDetails_);
+    if (!pdf.ok()) {
+        dialogs_.error("The document for " + path.toStdString() + " could not be made: " + pdf.reason() + ".");
+        return;
+    }
+    if (Succeeded(dialogs_, WriteFileSafely(path, pdf.value())))
         warnOfCharactersWithoutGlyph(sections);
 }
 
 void TfrmTemplateResults::mnuPrintPreviewClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        PreviewReportDocument(this, sections, caseDetails_);
+        return PreviewReportDocument(this, sections, caseDetails_);
     });
 }
 
 void TfrmTemplateResults::mnuPrintDocumentClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        PrintReportDocument(this, sections, caseDetails_);
+        return PrintReportDocument(this, sections, caseDetails_).outcome();
     });
 }
 
-void TfrmTemplateResults::printDocument(const std::function<void(const std::vector<ReportSection> &)> &print) {
+void TfrmTemplateResults::printDocument(const std::function<Outcome(const std::vector<ReportSection> &)> &print) {
     const std::vector<ReportSection> sections = documentSections();
     if (sections.empty())
         return;
     warnOfCharactersWithoutGlyph(sections);
-    RunCommand(dialogs_, [&] { print(sections); });
+    Succeeded(dialogs_, print(sections));
 }
 
 void TfrmTemplateResults::mnuCaseDetailsClick() {

@@ -28,30 +28,28 @@ QString shownName(const QString &path, const char *standardName) {
     return zalk::IsStandardStream(path) ? QString::fromLatin1(standardName) : zalk::ShownPath(path);
 }
 
-// Opens the input by the bytes of its name; false with the reason in `error`.
-bool openInput(QFile &input, const QString &path, QString &error) {
-    if (zalk::IsStandardStream(path)) {
-        if (input.open(stdin, QIODevice::ReadOnly))
-            return true;
-        error = input.errorString();
-        return false;
-    }
+// Opens the input by the bytes of its name.
+zalk::Outcome openInput(QFile &input, const QString &path) {
+    if (zalk::IsStandardStream(path))
+        return input.open(stdin, QIODevice::ReadOnly) ? zalk::Outcome::Done()
+                                                      : zalk::Outcome::Failed(input.errorString().toStdString());
     const int descriptor = ::open(zalk::NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (descriptor < 0)
+        return zalk::Outcome::Failed(QString::fromLocal8Bit(std::strerror(errno)).toStdString());
     if (input.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return true;
+        return zalk::Outcome::Done();
     ::close(descriptor);
-    error = input.errorString();
-    return false;
+    return zalk::Outcome::Failed(input.errorString().toStdString());
 }
 
-bool writeOut(zalk::OutputFile &output, std::string &pending) {
-    const bool written = output.write(pending);
+zalk::Outcome writeOut(zalk::OutputFile &output, std::string &pending) {
+    zalk::Outcome written = output.write(pending);
     pending.clear();
     return written;
+}
+
+QString cannotWrite(const QString &name, const zalk::Outcome &failed) {
+    return QStringLiteral("cannot write %1: %2").arg(name, QString::fromStdString(failed.reason()));
 }
 
 // A line on the terminal that says how far the input has been read.
@@ -85,9 +83,8 @@ int ScoreCsvFile(const BatchCommand &command) {
     const QString inputName = shownName(command.input, "standard input");
     const QString outputName = shownName(command.output, "standard output");
     QFile input;
-    QString openError;
-    if (!openInput(input, command.input, openError)) {
-        tell(QStringLiteral("cannot read %1: %2").arg(inputName, openError));
+    if (const zalk::Outcome opened = openInput(input, command.input); !opened.ok()) {
+        tell(QStringLiteral("cannot read %1: %2").arg(inputName, QString::fromStdString(opened.reason())));
         return FileProblem;
     }
 
@@ -108,11 +105,10 @@ int ScoreCsvFile(const BatchCommand &command) {
         if (scorer.skipsBlankLine(record))
             return;
         headerSeen = true;
-        const std::string headerProblem = scorer.setHeader(record);
-        if (headerProblem.empty())
+        if (const zalk::Outcome header = scorer.setHeader(record); header.ok())
             scorer.writeHeader(pending);
         else
-            problem = inputName + QLatin1Char(' ') + QString::fromStdString(headerProblem);
+            problem = inputName + QLatin1Char(' ') + QString::fromStdString(header.reason());
     });
 
     // Writing over the input would lose it before it is read.
@@ -121,8 +117,8 @@ int ScoreCsvFile(const BatchCommand &command) {
         return FileProblem;
     }
     zalk::OutputFile output(command.output);
-    if (!output.open()) {
-        tell(QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString()));
+    if (const zalk::Outcome opened = output.open(); !opened.ok()) {
+        tell(cannotWrite(outputName, opened));
         return FileProblem;
     }
     Progress progress(input, inputName, !zalk::IsStandardStream(command.input));
@@ -140,8 +136,10 @@ int ScoreCsvFile(const BatchCommand &command) {
         progress.update(done += got);
         if (!problem.isEmpty())
             break;
-        if (pending.size() >= FlushSize && !writeOut(output, pending))
-            problem = QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString());
+        if (pending.size() < FlushSize)
+            continue;
+        if (const zalk::Outcome written = writeOut(output, pending); !written.ok())
+            problem = cannotWrite(outputName, written);
     }
     if (problem.isEmpty()) {
         parser.finish();
@@ -149,8 +147,13 @@ int ScoreCsvFile(const BatchCommand &command) {
             problem = QStringLiteral("%1 has no header row with the columns retrospective and prospective").arg(inputName);
     }
     progress.clear();
-    if (problem.isEmpty() && (!writeOut(output, pending) || !output.commit()))
-        problem = QStringLiteral("cannot write %1: %2").arg(outputName, output.errorString());
+    if (problem.isEmpty()) {
+        zalk::Outcome written = writeOut(output, pending);
+        if (written.ok())
+            written = output.commit();
+        if (!written.ok())
+            problem = cannotWrite(outputName, written);
+    }
     if (!problem.isEmpty()) {
         output.abandon();
         tell(problem);

@@ -44,13 +44,18 @@ bool printLines(const std::vector<std::string> &lines) {
 
 // The document for one case; false with the reason on standard error when it cannot be written.
 bool writePdf(const QString &path, const zalk::ReportSection &section, const zalk::CaseDetails &details) {
-    const QByteArray pdf = zalk::ReportDocumentPdf({section}, details);
+    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf({section}, details);
     zalk::OutputFile file(path);
-    if (pdf.isEmpty() || !file.open() ||
-        !file.write(std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))) || !file.commit()) {
-        const QString reason = pdf.isEmpty() ? QStringLiteral("the document could not be made") : file.errorString();
+    zalk::Outcome written = pdf.outcome();
+    if (written.ok())
+        written = file.open();
+    if (written.ok())
+        written = file.write(std::string_view(pdf.value().constData(), static_cast<std::size_t>(pdf.value().size())));
+    if (written.ok())
+        written = file.commit();
+    if (!written.ok()) {
         std::fprintf(stderr, "zalk-score: cannot write %s: %s\n", zalk::ShownPath(path).toLocal8Bit().constData(),
-                     reason.toLocal8Bit().constData());
+                     QString::fromStdString(written.reason()).toLocal8Bit().constData());
         return false;
     }
     if (const QString missing = zalk::CharactersWithoutGlyph({section}, details); !missing.isEmpty())

@@ -1,5 +1,7 @@
 // The desktop program: the worksheet first (it reads the data file as it is created), the
 // results window when the first Compute needs it, then the message loop. Nothing is saved at exit.
+#include "file_dialogs.h"
+#include "printer_text_device.h"
 #include "qt_dialogs.h"
 #include "template_form.h"
 #include "template_results.h"
@@ -16,12 +18,15 @@ int main(int argc, char *argv[]) {
     // Ties the windows to the menu entry (the window class the desktop matches them by).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zalkscorer.ziredevev"));
     zalk::QtDialogs dialogs;
+    zalk::QtSaveFileDialog saveDialog;
+    zalk::DefaultTextPrinter textPrinter;
 
     zalk::TfrmTemplate frmTemplate(dialogs);
     QObject::connect(&frmTemplate, &zalk::TfrmTemplate::exitRequested, &app, &QApplication::quit);
     std::unique_ptr<zalk::TfrmTemplateResults> frmTemplateResults;
     zalk::ConnectWindowsLazily(frmTemplate, [&] {
-        frmTemplateResults = std::make_unique<zalk::TfrmTemplateResults>(dialogs);
+        frmTemplateResults = std::make_unique<zalk::TfrmTemplateResults>(
+            dialogs, zalk::ResultsDevices{saveDialog, textPrinter});
         QObject::connect(frmTemplateResults.get(), &zalk::TfrmTemplateResults::exitRequested, &app,
                          &QApplication::quit);
         return frmTemplateResults.get();

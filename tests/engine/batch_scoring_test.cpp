@@ -47,7 +47,7 @@ std::vector<std::string> reportFigures(const std::string &r, const std::string &
 
 TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"id", "Retrospective", " PROSPECTIVE "}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"id", "Retrospective", " PROSPECTIVE "}, 1)).ok());
     const std::vector<std::tuple<std::string, std::string, double, double>> cases = {
         {"20", "30", 20, 30}, {"8", "40", 8, 40}, {"40", "40", 40, 40},
         {"020", "7.5", 20, 7.5}, {" 25", "40.99", 25, 40.99}};
@@ -65,16 +65,14 @@ TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
 
 TEST(BatchScorer, HeaderNamesTheMissingColumns) {
     BatchScorer scorer({});
-    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)), "lacks the required columns retrospective and prospective");
-    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)), "lacks the required column retrospective");
+    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)).reason(), "lacks the required columns retrospective and prospective");
+    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)).reason(), "lacks the required column retrospective");
 }
 
 TEST(BatchScorer, HeaderWithARequiredColumnTwiceIsRefused) {
     BatchScorer scorer({});
-    EXPECT_EQ(scorer.setHeader(record({"retrospective", "prospective", " Retrospective"}, 1)),
-              "has the column retrospective twice (columns 1 and 3)");
-    EXPECT_EQ(scorer.setHeader(record({"prospective", "retrospective", "PROSPECTIVE"}, 1)),
-              "has the column prospective twice (columns 1 and 3)");
+    EXPECT_EQ(scorer.setHeader(record({"retrospective", "prospective", " Retrospective"}, 1)).reason(), "has the column retrospective twice (columns 1 and 3)");
+    EXPECT_EQ(scorer.setHeader(record({"prospective", "retrospective", "PROSPECTIVE"}, 1)).reason(), "has the column prospective twice (columns 1 and 3)");
 }
 
 std::vector<std::string> scoredCells(BatchScorer &scorer, const CsvRecord &r) {
@@ -86,7 +84,7 @@ std::vector<std::string> scoredCells(BatchScorer &scorer, const CsvRecord &r) {
 
 TEST(BatchScorer, UnclosedQuoteRowKeepsTheHeadersWidth) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"id", "retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"id", "retrospective", "prospective"}, 1)).ok());
     CsvRecord open = record({"a", "20"}, 7);
     open.unterminatedQuote = true;
     const auto cells = scoredCells(scorer, open);
@@ -96,7 +94,7 @@ TEST(BatchScorer, UnclosedQuoteRowKeepsTheHeadersWidth) {
 
 TEST(BatchScorer, RowOverTheSizeLimitIsRejectedWithoutItsCells) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).ok());
     CsvRecord huge = record({std::string(100, 'x')}, 5);
     huge.oversized = true;
     const auto cells = scoredCells(scorer, huge);
@@ -108,7 +106,7 @@ TEST(BatchScorer, RowOverTheSizeLimitIsRejectedWithoutItsCells) {
 
 TEST(BatchScorer, ErrorsQuoteCellsShortAndOnOneLine) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).ok());
     const auto broken = scoredCells(scorer, record({"2\r\n0", "30"}));
     EXPECT_EQ(broken[15], "INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
                           "RETROSPECTIVE scale:  2\\r\\n0  ) Enter numeric data only.");
@@ -122,7 +120,7 @@ TEST(BatchScorer, ErrorsQuoteCellsShortAndOnOneLine) {
 TEST(BatchScorer, EveryCellOfAHugeRowStaysInTheOutput) {
     // Cells are copied as they were, however long; only the error's quotes are cut.
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"note", "retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"note", "retrospective", "prospective"}, 1)).ok());
     const auto cells = scoredCells(scorer, record({std::string(100000, 'n'), "20", "30"}));
     EXPECT_EQ(cells[0].size(), 100000u);
     EXPECT_EQ(cells[3], "43");
@@ -130,7 +128,7 @@ TEST(BatchScorer, EveryCellOfAHugeRowStaysInTheOutput) {
 
 TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).ok());
     std::string out;
     EXPECT_FALSE(scorer.scoreRecord(record({"41", "30"}), out));
     EXPECT_FALSE(scorer.scoreRecord(record({"20", ""}, 3), out));
@@ -147,7 +145,7 @@ TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
 
 TEST(BatchScorer, EmptyLinesAreSkippedAndCounted) {
     BatchScorer scorer({});
-    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).ok());
     CsvRecord blank = record({""}, 3);
     blank.blank = true;
     std::string out;
@@ -162,7 +160,7 @@ TEST(BatchScorer, EmptyLinesAreSkippedAndCounted) {
 
 TEST(BatchScorer, DecimalCommaFigures) {
     BatchScorer scorer({';', ","});
-    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).empty());
+    ASSERT_TRUE(scorer.setHeader(record({"retrospective", "prospective"}, 1)).ok());
     std::string out;
     scorer.scoreRecord(record({"20", "30"}), out);
     EXPECT_EQ(out, "20;30;43;38;51;31;27;40;36;32;42;0,01780;0,00890;5,7251;2,8625;\r\n");

@@ -125,7 +125,7 @@ void AccessibilityTest::hiddenControlsAreNotShowing() {
 
 void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
     const QString path = w.folder.filePath("results.txt");
@@ -141,7 +141,7 @@ void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
 
 void AccessibilityTest::savedStatusGoesWhenTheReportChanges() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     auto *status = w.results->findChild<QLabel *>("saveStatus");
     w.compute();
     dialog.answers = {w.folder.filePath("results.txt")};
@@ -176,7 +176,7 @@ void AccessibilityTest::documentItemsHaveKeys() {
     keys.removeDuplicates();
     QCOMPARE(keys.size(), 5);
     // The key reaches the item: Export PDF asks for a file name.
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(dialog.proposed, QStringList{"results.pdf"});
 }

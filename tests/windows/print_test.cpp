@@ -44,11 +44,6 @@ QStringList pdfLines(const QString &pdf) {
     return lines;
 }
 
-struct PrintToPdf {
-    explicit PrintToPdf(const QString &path) { SetPrintToPdf(path); }
-    ~PrintToPdf() { SetPrintToPdf(QString()); }
-};
-
 // The print queues that tests/support/test_printers.sh sets up; the print service picks the
 // default printer from PRINTER.
 const char *const AcceptingQueue = "zalk-test";
@@ -99,7 +94,7 @@ void PrintTest::printAllPrintsTheReportAligned() {
     ProgramWindows w;
     w.compute();
     const QString pdf = w.folder.filePath("all.pdf");
-    PrintToPdf target(pdf);
+    w.textPrinter.pdfPath = pdf;
     menuItem(*w.results, "mnuPrint")->trigger();
     QVERIFY(w.dialogs.messages.empty());
 
@@ -130,7 +125,7 @@ void PrintTest::printSelectionPrintsOnlyTheSelectedCharacters() {
     memo->setTextCursor(cursor);
 
     const QString pdf = w.folder.filePath("selection.pdf");
-    PrintToPdf target(pdf);
+    w.textPrinter.pdfPath = pdf;
     menuItem(*w.results, "mnuPrintSelection")->trigger();
     const QStringList printed = pdfLines(pdf);
     QCOMPARE(printed.size(), 4);
@@ -144,7 +139,7 @@ void PrintTest::printSelectionPrintsOnlyTheSelectedCharacters() {
 void PrintTest::printSelectionWithoutSelectionWarns() {
     ProgramWindows w;
     const QString pdf = w.folder.filePath("none.pdf");
-    PrintToPdf target(pdf);
+    w.textPrinter.pdfPath = pdf;
     menuItem(*w.results, "mnuPrintSelection")->trigger();
     QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"You have not selected any text."});
     QVERIFY(!QFile::exists(pdf));
@@ -169,7 +164,7 @@ void PrintTest::lineOf120CharactersFitsOneA4Line() {
     ProgramWindows w;
     w.memoResults()->setPlainText(QString(120, QLatin1Char('x')));
     const QString pdf = w.folder.filePath("wide.pdf");
-    PrintToPdf target(pdf);
+    w.textPrinter.pdfPath = pdf;
     menuItem(*w.results, "mnuPrint")->trigger();
     const QStringList printed = pdfLines(pdf);
     QCOMPARE(printed.size(), 1);

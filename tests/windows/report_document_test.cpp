@@ -131,7 +131,7 @@ private slots:
 
 void ReportDocumentTest::exportHoldsEveryLineHeaderPagesAndProvenance() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText("Informant: spouse");
     w.compute();
     const QString pdf = w.folder.filePath("results.pdf");
@@ -168,7 +168,7 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
     QFETCH(QString, prospective);
     QFETCH(int, axisLow);
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute(retrospective, prospective);
     const QString pdf = w.folder.filePath("chart.pdf");
     exportPdf(w, dialog, pdf);
@@ -196,7 +196,7 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
 
 void ReportDocumentTest::everyComputeHasItsOwnSection() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute("20", "30");
     w.resultsButton("cmdReturn")->click();
     w.field(1)->clear();
@@ -234,7 +234,7 @@ void ReportDocumentTest::previewAndPrintDialogOpenAndCloseWithoutPrinting() {
 
 void ReportDocumentTest::printToAFileGivesTheSameDocument() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     const QString printed = w.folder.filePath("printed.pdf");
     // As a user does it: the dialog's printer list offers printing to a PDF file.
@@ -254,7 +254,7 @@ void ReportDocumentTest::printToAFileGivesTheSameDocument() {
 
 void ReportDocumentTest::commandLineDocumentHasTheSameText() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     const QString exported = w.folder.filePath("window.pdf");
     exportPdf(w, dialog, exported);
@@ -276,7 +276,7 @@ void ReportDocumentTest::commandLineDocumentHasTheSameText() {
 
 void ReportDocumentTest::failedExportKeepsTheEarlierFile() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     exportPdf(w, dialog, w.folder.filePath("missing/results.pdf"));
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
@@ -296,7 +296,7 @@ void ReportDocumentTest::failedExportKeepsTheEarlierFile() {
 
 void ReportDocumentTest::noReportNoDocument() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     w.resultsButton("cmdClearResults")->click();
     exportPdf(w, dialog, w.folder.filePath("empty.pdf"));
@@ -341,7 +341,7 @@ QString zalkScore(const QStringList &arguments, const QMap<QString, QString> &en
 
 void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     computeWithNotes(w, "Patient A", "20", "30");
     computeWithNotes(w, "Patient B", "8", "40");
     computeWithNotes(w, "Patient C", "25", "25");
@@ -372,7 +372,7 @@ void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
 
 void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     for (const char *r : {"20", "21", "22"})
         computeWithNotes(w, "", r, "30");
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
@@ -421,7 +421,7 @@ void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {
     if (QFontDatabase::families().filter("WenQuanYi").isEmpty() || QFontDatabase::families().filter("Symbola").isEmpty())
         QSKIP("The CJK and emoji fonts the package recommends are not installed (scripts/setup.sh installs them).");
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     computeWithNotes(w, notes, "20", "30");
     const QString pdf = w.folder.filePath("notes.pdf");
     exportPdf(w, dialog, pdf);
@@ -436,7 +436,7 @@ void ReportDocumentTest::characterWithoutAnyGlyphIsNamed() {
     // U+0378 is unassigned: no font has a glyph for it.
     const QString unassigned = QString(QChar(0x0378));
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     computeWithNotes(w, "before " + unassigned + " after", "20", "30");
     exportPdf(w, dialog, w.folder.filePath("boxes.pdf"));
     QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
@@ -451,7 +451,7 @@ void ReportDocumentTest::characterWithoutAnyGlyphIsNamed() {
 
 void ReportDocumentTest::longNotesWrapUnderTheNotes() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     QString note;
     for (int i = 1; note.size() < 240; ++i)
         note += QStringLiteral("word%1 ").arg(i);
@@ -478,7 +478,7 @@ void ReportDocumentTest::longNotesWrapUnderTheNotes() {
 
 void ReportDocumentTest::nameWithoutExtensionGetsPdf() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     exportPdf(w, dialog, w.folder.filePath("clinic"));
     QVERIFY(QFile::exists(w.folder.filePath("clinic.pdf")));

@@ -76,7 +76,7 @@ void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
 
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     w.memoResults()->appendPlainText("typed by the user");
     const QString path = w.folder.filePath("report");
@@ -96,7 +96,7 @@ void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
 
 void ResultsWindowTest::saveOfAnEmptyReportGivesAnEmptyFile() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     const QString path = w.folder.filePath("empty.txt");
     WriteBytes(path, "old content");
     dialog.answers = {path};
@@ -106,7 +106,7 @@ void ResultsWindowTest::saveOfAnEmptyReportGivesAnEmptyFile() {
 
 void ResultsWindowTest::cancelledSaveWritesNothing() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     w.resultsButton("cmdSaveOutput")->click();
     QCOMPARE(dialog.proposed.size(), 1);
@@ -115,7 +115,7 @@ void ResultsWindowTest::cancelledSaveWritesNothing() {
 
 void ResultsWindowTest::failedSaveKeepsTheProgramRunning() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     dialog.answers = {w.folder.filePath("no such folder/results.txt")};
     w.resultsButton("cmdSaveOutput")->click();
@@ -215,7 +215,7 @@ void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
     if (!disk.ready())
         QSKIP(disk.skipReason.c_str());
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     const QString path = QString::fromStdString(disk.path("results.txt"));
     WriteBytes(path, "old results");
@@ -230,7 +230,7 @@ void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
 
 void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     const QString fifo = w.folder.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -247,7 +247,7 @@ void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
 
 void ResultsWindowTest::saveOntoAFifoThatNothingReadsSaysWhy() {
     ProgramWindows w;
-    ScriptedSaveDialog dialog;
+    ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
     const QString fifo = w.folder.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

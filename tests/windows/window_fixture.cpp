@@ -13,7 +13,7 @@ namespace zalk {
 ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString &dataFilePath) {
     const QString path = dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
     worksheet = std::make_unique<TfrmTemplate>(dialogs, WorksheetOptions{settings, {path, QString(), false}});
-    results = std::make_unique<TfrmTemplateResults>(dialogs);
+    results = std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
     ConnectWindows(*worksheet, *results);
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
     QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),

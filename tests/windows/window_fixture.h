@@ -1,6 +1,7 @@
 #pragma once
 
 #include "file_dialogs.h"
+#include "printer_text_device.h"
 #include "recording_dialogs.h"
 #include "template_form.h"
 #include "template_results.h"
@@ -20,8 +21,6 @@ namespace zalk {
 // Answers the save dialog from a list of names and keeps what it was offered.
 class ScriptedSaveDialog : public SaveFileDialog {
 public:
-    ScriptedSaveDialog() { SetSaveFileDialog(this); }
-    ~ScriptedSaveDialog() override { SetSaveFileDialog(nullptr); }
     QString askSaveFileName(QWidget *, const QString &proposedPath, const QString &filter) override {
         proposed << proposedPath;
         filters << filter;
@@ -30,6 +29,15 @@ public:
     QStringList answers;
     QStringList proposed;
     QStringList filters;
+};
+
+// Prints the results' text into `pdfPath` where a test names one, else on the default printer.
+class TestTextPrinter : public TextPrinter {
+public:
+    Outcome print(const QString &text, const QFont &font) override {
+        return pdfPath.isEmpty() ? DefaultTextPrinter().print(text, font) : PdfTextPrinter(pdfPath).print(text, font);
+    }
+    QString pdfPath;
 };
 
 // Both windows wired as the program wires them, the data file in a temporary folder.
@@ -51,6 +59,8 @@ struct ProgramWindows {
 
     QTemporaryDir folder;
     RecordingDialogs dialogs;
+    ScriptedSaveDialog saveDialog;
+    TestTextPrinter textPrinter;
     std::unique_ptr<TfrmTemplate> worksheet;
     std::unique_ptr<TfrmTemplateResults> results;
     std::unique_ptr<QSignalSpy> exits;

@@ -538,9 +538,9 @@ void WorksheetTest::dataFileIsReadOnlyAsFarAsItCanBeUsed() {
     QTemporaryDir folder;
     const QString path = folder.filePath("zalk.txt");
     WriteBytes(path, QByteArray(6 << 20, ' '));
-    QCOMPARE(ReadFileStart(path, MaxDataFileBytes).size(), qsizetype(MaxDataFileBytes));
+    QCOMPARE(ReadFileStart(path, MaxDataFileBytes).value().size(), qsizetype(MaxDataFileBytes));
     WriteBytes(path, "25 ");
-    QCOMPARE(ReadFileStart(path, MaxDataFileBytes), QByteArray("25 "));
+    QCOMPARE(ReadFileStart(path, MaxDataFileBytes).value(), QByteArray("25 "));
 }
 
 void WorksheetTest::installedCopyKeepsItsDataFileInTheUserFolder() {

@@ -7,6 +7,8 @@
 #include "dialogs.h"
 #include "entry_checks.h"
 #include "memo_lines.h"
+#include "notes_field.h"
+#include "numeric_entry_filter.h"
 #include "program_config.h"
 #include "program_folder.h"
 #include "program_icon.h"
@@ -29,8 +31,6 @@
 namespace zalk {
 
 namespace {
-constexpr int NotesShortHeight = 25;
-constexpr int NotesTallHeight = 70;
 constexpr int DescriptionScrollLength = 550;
 constexpr int GridTopWhenShown = 200;
 
@@ -66,17 +66,18 @@ TfrmTemplate::~TfrmTemplate() {
 
 void TfrmTemplate::connectHandlers() {
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
-    connect(memoComments->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { notesInsertEnd_ = position + added; });
-    connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::limitNotesLength);
+    notes_ = new NotesField(memoComments, {inputFields_.begin(), inputFields_.end()});
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     connect(cmdHelp, &QPushButton::clicked, this, &TfrmTemplate::cmdHelpClick);
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplate::cmdReturnClick);
     AddAboutKey(this, dialogs_);
-    for (QLineEdit *field : inputFields_)
+    auto *entryFilter = new NumericEntryFilter(dialogs_, this);
+    for (QLineEdit *field : inputFields_) {
         field->installEventFilter(this);
+        field->installEventFilter(entryFilter);
+    }
     memoComments->installEventFilter(this);
     // The grid's cell editor takes the focus inside the grid; only leaving both is an exit.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -143,51 +144,11 @@ void TfrmTemplate::FormShow() {
     }
 }
 
-void TfrmTemplate::memoCommentsEnter() {
-    if (ShownLines(memoComments).size() > 1)
-        resizeNotes(NotesTallHeight);
-}
+void TfrmTemplate::memoCommentsEnter() { notes_->entered(); }
 
-void TfrmTemplate::memoCommentsExit() { resizeNotes(NotesShortHeight); }
+void TfrmTemplate::memoCommentsExit() { notes_->left(); }
 
-void TfrmTemplate::memoCommentsKeyUp(int key) {
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter || ShownLines(memoComments).size() > 1)
-        resizeNotes(NotesTallHeight);
-}
-
-void TfrmTemplate::resizeNotes(int height) {
-    memoComments->resize(memoComments->width(), height);
-    // Grown, the notes reach over the top of the first input row; the input fields stay
-    // visible and take their own clicks.
-    QRegion shown(memoComments->rect());
-    for (QLineEdit *field : inputFields_)
-        if (field->isVisibleTo(this))
-            shown -= QRect(field->mapTo(this, QPoint(0, 0)) - memoComments->pos(), field->size());
-    if (shown == QRegion(memoComments->rect()))
-        memoComments->clearMask();
-    else
-        memoComments->setMask(shown);
-}
-
-void TfrmTemplate::limitNotesLength() {
-    const QString text = memoComments->toPlainText();
-    const int excess = static_cast<int>(text.size()) - NotesMaxLength;
-    if (excess <= 0)
-        return;
-    // What was there stays: the excess is cut from the end of what was just inserted.
-    const int insertedEnd = std::min(notesInsertEnd_, static_cast<int>(text.size()));
-    const int cutStart = std::max(0, insertedEnd - excess);
-    QTextCursor cursor(memoComments->document());
-    cursor.setPosition(cutStart);
-    cursor.setPosition(std::min(cutStart + excess, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
-    {
-        const QSignalBlocker blocker(memoComments);
-        cursor.removeSelectedText();
-    }
-    cursor.setPosition(cutStart);
-    memoComments->setTextCursor(cursor);
-}
+void TfrmTemplate::memoCommentsKeyUp(int key) { notes_->keyReleased(key); }
 
 void TfrmTemplate::ExitBtnClick() {
     if (dialogs_.confirm(std::string(ExitQuestion)))
@@ -206,38 +167,10 @@ void TfrmTemplate::refuseEntry(const Rejection &rejection) {
     }
 }
 
-bool TfrmTemplate::filterInputKeyPress(QKeyEvent *event) {
-    // Delete edits the field like the arrows do; only X11 gives it a text (DEL), no character.
-    if (event->key() == Qt::Key_Delete)
-        return false;
-    bool refused = false;
-    for (const QChar character : event->text()) {
-        if (const auto rejection = FilterNumericKey(character.unicode())) {
-            ShowRejection(dialogs_, *rejection);
-            refused = true;
-        }
-    }
-    return refused;
-}
-
-void TfrmTemplate::checkInputLengthOnKeyUp(QLineEdit *field) {
-    const std::optional<LengthCheck> check = CheckInputLength(field->text().toStdString());
-    if (!check)
-        return;
-    // The over-long text stays in the field while the message is up.
-    ShowRejection(dialogs_, check->rejection);
-    field->setText(QString::fromStdString(check->kept));
-    field->selectAll();
-}
-
 bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
     auto *field = qobject_cast<QLineEdit *>(watched);
-    if (field && std::find(inputFields_.begin(), inputFields_.end(), field) != inputFields_.end()) {
-        if (event->type() == QEvent::KeyPress)
-            return filterInputKeyPress(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            checkInputLengthOnKeyUp(field);
-        if (event->type() == QEvent::FocusOut && field == inputFields_[0] && movesWithinWindow(event))
+    if (field && field == inputFields_[0]) {
+        if (event->type() == QEvent::FocusOut && movesWithinWindow(event))
             txtInput1Exit();
     } else if (watched == memoComments) {
         if (event->type() == QEvent::FocusIn && movesWithinWindow(event))
@@ -311,7 +244,7 @@ void TfrmTemplate::btnclearDataClick() {
     for (QLineEdit *field : inputFields_)
         field->clear();
     memoComments->clear();
-    Succeeded(dialogs_, deleteDataFile());
+    Succeeded(dialogs_, dataFile_.clear());
     for (auto &column : matrixValues_)
         column.fill(0.0);
     emptyGridDataCells();

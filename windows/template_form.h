@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_file.h"
+#include "data_file_store.h"
 #include "outcome.h"
 #include "program_folder.h"
 #include "results_report.h"
@@ -25,6 +26,7 @@ class QTableWidget;
 namespace zalk {
 
 class Dialogs;
+class NotesField;
 
 // How a worksheet is built: this program's settings and the running program's data file,
 // unless a test asks for others.
@@ -46,7 +48,7 @@ public:
     const WorksheetSettings &settings() const { return settings_; }
     bool previousDataFound() const { return previousDataFound_; }
     const MatrixValuesTable &matrixValues() const { return matrixValues_; }
-    const QString &dataFilePath() const { return dataFile_.path; }
+    const QString &dataFilePath() const { return dataFile_.path(); }
 
     void LoadPreviousData();
     Outcome SaveCurrentData();
@@ -91,18 +93,11 @@ private:
     void txtInput1Exit();
     void grdDataExit();
 
-    // True when the key is refused (the user has heard why).
-    bool filterInputKeyPress(QKeyEvent *event);
     void refuseEntry(const Rejection &rejection);
     void restore(const RestoredData &data);
-    void checkInputLengthOnKeyUp(QLineEdit *field);
-    void limitNotesLength();
-    void resizeNotes(int height);
     void applyInputRowVisibility();
     // The data file's entries shown, or why they could not be.
     Outcome readPreviousData();
-    Outcome readDataFile(const QString &path);
-    Outcome deleteDataFile();
     // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
     void sizeGridCells();
     // The data cells' texts, [row][column - 1].
@@ -114,11 +109,11 @@ private:
 
     Dialogs &dialogs_;
     WorksheetSettings settings_;
-    DataFileLocation dataFile_;
+    DataFileStore dataFile_;
+    NotesField *notes_ = nullptr;
     bool previousDataFound_ = false;
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;
-    int notesInsertEnd_ = 0; // where the latest change to the notes ended
 
     QPlainTextEdit *DescripFld = nullptr;
     QFrame *Panel3 = nullptr;

@@ -1,12 +1,9 @@
-// The worksheet's data file: the entries of the last Compute, kept beside the program.
+// The worksheet's entries to and from its data file (see DataFileStore).
 #include "template_form.h"
 
 #include "data_file.h"
 #include "dialogs.h"
-#include "safe_file.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,10 +22,7 @@ Outcome TfrmTemplate::SaveCurrentData() {
     content.withMatrix = settings_.UseMatrix;
     content.matrixOrder = matrixOrder_;
     content.matrix = matrixValues_;
-    if (dataFile_.createFolder)
-        if (Outcome made = MakeFolderFor(dataFile_.path); !made.ok())
-            return made;
-    return WriteFileSafely(dataFile_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
+    return dataFile_.save(content);
 }
 
 void TfrmTemplate::LoadPreviousData() {
@@ -38,42 +32,21 @@ void TfrmTemplate::LoadPreviousData() {
 }
 
 Outcome TfrmTemplate::readPreviousData() {
-    // Until the program has a folder of its own for the data file, it reads one it kept
-    // elsewhere before; once it has (a Compute or Clear Data made it), never again.
-    const bool ownFile = dataFile_.earlierPath.isEmpty() ||
-                         QFileInfo::exists(QFileInfo(dataFile_.path).absolutePath());
-    const QString path = ownFile ? dataFile_.path : dataFile_.earlierPath;
-    // A folder of the data file's name is no data file: there is nothing to say about it.
-    // A device or FIFO is never opened: it could block the start or never end.
-    const QFileInfo file(path);
-    if (file.exists() && !file.isDir() && !file.isFile())
-        return Outcome::Failed("The data file " + path.toStdString() + " is not a regular file, so it was not read.");
-    if (file.isFile())
-        return readDataFile(path);
-    previousDataFound_ = false;
-    if (settings_.UseItemGrid) {
-        sizeGridCells();
-        emptyGridDataCells();
-        SizeGrid();
-    }
-    return Outcome::Done();
-}
-
-Outcome TfrmTemplate::deleteDataFile() {
-    // The folder stays as the mark that the entries were cleared: an older file kept
-    // elsewhere must not bring them back at the next start.
-    if (dataFile_.createFolder)
-        if (Outcome made = MakeFolderFor(dataFile_.path); !made.ok())
-            return made;
-    return RemoveFile(dataFile_.path);
-}
-
-Outcome TfrmTemplate::readDataFile(const QString &path) {
-    const Result<QByteArray> text = ReadFileStart(path, MaxDataFileBytes);
+    const Result<std::optional<QByteArray>> text = dataFile_.readText();
     if (!text.ok())
         return text.outcome();
-    const RestoredData data = ParseDataFile(
-        std::string_view(text.value().constData(), static_cast<std::size_t>(text.value().size())), settings_);
+    if (!text.value()) {
+        previousDataFound_ = false;
+        if (settings_.UseItemGrid) {
+            sizeGridCells();
+            emptyGridDataCells();
+            SizeGrid();
+        }
+        return Outcome::Done();
+    }
+    const QByteArray &bytes = *text.value();
+    const RestoredData data =
+        ParseDataFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), settings_);
     restore(data);
     if (!data.complete())
         return Outcome::Failed(data.problem);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs, then configures and builds it in ./build.
+# Installs what the project needs, then configures and builds it in ./build (CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake --preset default >/dev/null
+cmake --build --preset default

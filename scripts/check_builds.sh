@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# Builds and tests the project twice more: with clang, and with g++ under AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak checking on); both with warnings as errors for our own code.
+# Builds and tests the project twice more, running what can differ under each (the browser
+# page and the package are the default build's): with clang, and with g++ under
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on); both with warnings as
+# errors. The configurations are in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+[ -n "${ZALK_SETUP_DONE:-}" ] || bash scripts/setup.sh
 
-echo "== clang build, warnings as errors"
-CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZALK_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-clang
-ctest --test-dir build-clang --output-on-failure -j2
-
-echo "== g++ with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZALK_SANITIZE=ON \
-  -DZALK_WARNINGS_AS_ERRORS=ON -DZALK_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j2
+for preset in clang asan; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+  bash scripts/skipped_tests.sh "build-$preset"
+done

@@ -7,11 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-bash scripts/setup.sh
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZALK_FUZZ=ON -DZALK_BUILD_QT=OFF -DZALK_BUILD_BENCH=OFF -DZALK_BUILD_TESTS=OFF \
-  -DZALK_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-fuzz
+[ -n "${ZALK_SETUP_DONE:-}" ] || bash scripts/setup.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

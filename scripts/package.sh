@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZALK_BUILD_TESTS=OFF \
-  -DZALK_BUILD_BENCH=OFF >/dev/null
-cmake --build build-package
+cmake --preset package >/dev/null
+cmake --build --preset package
 (cd build-package && cpack -G DEB)
 ls build-package/*.deb

@@ -3,11 +3,13 @@
 #include "memo_lines.h"
 #include "program_config.h"
 #include "window_fixture.h"
+#include "window_wiring.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -48,6 +50,7 @@ private slots:
     void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
     void saveOntoAFifoWritesThroughIt();
     void saveOntoAFifoThatNothingReadsSaysWhy();
+    void theProgramsWiringMakesTheWindowAtTheFirstComputeOnly();
 };
 
 void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
@@ -263,4 +266,43 @@ void ResultsWindowTest::saveOntoAFifoThatNothingReadsSaysWhy() {
 }
 
 QTEST_MAIN(ResultsWindowTest)
+// The wiring the program's main uses: no results window until a Compute needs one, then the
+// same window for every later Compute.
+void ResultsWindowTest::theProgramsWiringMakesTheWindowAtTheFirstComputeOnly() {
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    ScriptedSaveDialog saveDialog;
+    TestTextPrinter textPrinter;
+    TfrmTemplate worksheet(dialogs, WorksheetOptions{ProgramWorksheetSettings, {folder.filePath("zalk.txt"), {}, false}});
+    std::unique_ptr<TfrmTemplateResults> results;
+    int made = 0;
+    ConnectWindowsLazily(worksheet, [&] {
+        ++made;
+        results = std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
+        return results.get();
+    });
+    worksheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&worksheet));
+    QCOMPARE(made, 0);
+
+    auto *retrospective = worksheet.findChild<QLineEdit *>("txtInput1");
+    auto *prospective = worksheet.findChild<QLineEdit *>("txtInput2");
+    auto *compute = worksheet.findChild<QPushButton *>("cmdCompute");
+    QTest::keyClicks(retrospective, "20");
+    QTest::keyClicks(prospective, "30");
+    compute->click();
+    QCOMPARE(made, 1);
+    QVERIFY(results->isVisible());
+    QVERIFY(!worksheet.isVisible());
+    auto *memo = results->findChild<QPlainTextEdit *>("memoResults");
+    QCOMPARE(memo->toPlainText().count("43 (38 to 51)"), 1);
+
+    results->findChild<QPushButton *>("cmdReturn")->click();
+    QVERIFY(worksheet.isVisible());
+    compute->click();
+    QCOMPARE(made, 1);
+    QCOMPARE(memo->toPlainText().count("43 (38 to 51)"), 2);
+    QVERIFY(dialogs.messages.empty());
+}
+
 #include "results_window_test.moc"

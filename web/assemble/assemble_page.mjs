@@ -1,13 +1,21 @@
-// Makes the page that is served: the engine's own texts (title, description, labels) written
-// into the markup, so that the page reads whole from its first paint and even when the scorer
-// cannot be loaded, and the loader inline, one request less before the scorer can start.
-//   node assemble_page.mjs INDEX_HTML LOADER_JS ZALK_WASM OUTPUT_HTML
-import { readFileSync, writeFileSync } from 'node:fs';
+// Makes the folder that is served: the page with the engine's own texts (title, description,
+// labels) written into the markup, so that it reads whole from its first paint and even when the
+// scorer cannot be loaded, and the loader inline, one request less before the scorer can start;
+// the module, the same bytes as a script for pages opened from a file (where fetch cannot read
+// it), the manifest, the icons, and the service worker with a cache named after what it holds.
+//   node assemble_page.mjs SOURCE_FOLDER ZALK_WASM ICON_FOLDER OUTPUT_FOLDER
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { WASI } from 'node:wasi';
 
-const [pagePath, loaderPath, wasmPath, outputPath] = process.argv.slice(2);
+const [sourceFolder, wasmPath, iconFolder, outputFolder] = process.argv.slice(2);
+const source = (name) => path.join(sourceFolder, name);
+const output = (name) => path.join(outputFolder, name);
+const wasm = readFileSync(wasmPath);
+
 const wasi = new WASI({ version: 'preview1', args: [], env: {} });
-const { instance } = await WebAssembly.instantiate(readFileSync(wasmPath), wasi.getImportObject());
+const { instance } = await WebAssembly.instantiate(wasm, wasi.getImportObject());
 wasi.initialize(instance);
 const memory = () => new Uint8Array(instance.exports.memory.buffer);
 const at = instance.exports.zalk_texts();
@@ -19,12 +27,24 @@ const escaped = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').
 const fill = { '{{title}}': texts.title, '{{description}}': texts.description, '{{label1}}': texts.labels[0],
                '{{label2}}': texts.labels[1], '{{notesCaption}}': texts.notesCaption,
                '{{notesMaxLength}}': String(texts.notesMaxLength) };
-let page = readFileSync(pagePath, 'utf8');
+let page = readFileSync(source('index.html'), 'utf8');
 for (const [mark, text] of Object.entries(fill)) {
-  if (!page.includes(mark)) throw new Error(`${pagePath} lost ${mark}`);
+  if (!page.includes(mark)) throw new Error(`index.html lost ${mark}`);
   page = page.replaceAll(mark, escaped(text));
 }
 const tag = '<script src="zalk.js"></script>';
-if (!page.includes(tag)) throw new Error(`${pagePath} lost its loader tag`);
-page = page.replace(tag, () => '<script id="loader">\n' + readFileSync(loaderPath, 'utf8') + '</script>');
-writeFileSync(outputPath, page);
+if (!page.includes(tag)) throw new Error('index.html lost its loader tag');
+page = page.replace(tag, () => '<script id="loader">\n' + readFileSync(source('zalk.js'), 'utf8') + '</script>');
+
+mkdirSync(path.join(outputFolder, 'icons'), { recursive: true });
+writeFileSync(output('index.html'), page);
+writeFileSync(output('zalk.wasm'), wasm);
+writeFileSync(output('zalk-wasm.js'),
+              '// The WebAssembly module, for pages opened from a file.\nwindow.ZALK_WASM_BASE64 = "' +
+              wasm.toString('base64') + '";\n');
+copyFileSync(source('manifest.webmanifest'), output('manifest.webmanifest'));
+for (const size of [48, 128, 256])
+  copyFileSync(path.join(iconFolder, `ziredevev-${size}.png`), output(`icons/ziredevev-${size}.png`));
+// A new build replaces the old offline copy.
+const buildId = createHash('sha256').update(page).update(wasm).digest('hex').slice(0, 16);
+writeFileSync(output('sw.js'), readFileSync(source('sw.js'), 'utf8').replace('@BUILD_ID@', buildId));

@@ -29,7 +29,8 @@ int main(int argc, char *argv[]) {
         (new QLabel(QStringLiteral("Heading %1").arg(k), panel))->hide();
     (new QTableWidget(7, 5, panel))->hide();
     for (int k = 0; k < 5; ++k)
-        (new QPushButton(QStringLiteral("Button %1").arg(k), &window))->setGeometry(28 + 150 * k, 506, 140, 37);
+        (new QPushButton(QStringLiteral("Button %1").arg(k), &window))
+            ->setGeometry(28 + 150 * k, 506, 140, 37);
     auto *group = new QGroupBox(&window);
     group->hide();
     new QPlainTextEdit(group);

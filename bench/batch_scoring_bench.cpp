@@ -23,7 +23,8 @@ const std::filesystem::path &inputPath() {
         std::uniform_int_distribution<int> raw(8, 40);
         std::fputs("case,retrospective,prospective,site\r\n", out);
         for (int i = 1; i <= RowCount; ++i)
-            std::fprintf(out, "%d,%d,%d,\"clinic %d, ward\"\r\n", i, raw(random), raw(random), i % 17);
+            std::fprintf(out, "%d,%d,%d,\"clinic %d, ward\"\r\n", i, raw(random), raw(random),
+                         i % 17);
         std::fclose(out);
         return file;
     }();

@@ -23,12 +23,14 @@ const std::string ProspectiveColumn = "prospective";
 // single blanks, and the cells it quotes quoted short and on one line.
 std::string oneLine(std::string message, const std::vector<std::string> &quotedCells) {
     for (const std::string &cell : quotedCells) {
-        // The checks quote an entry as ShortenedForMessage shows it; its line breaks still need showing.
+        // The checks quote an entry as ShortenedForMessage shows it; its line breaks still need
+        // showing.
         const std::string asQuoted = ShortenedForMessage(cell);
         const std::string quoted = QuotedCell(cell);
         if (cell.empty() || quoted == asQuoted)
             continue;
-        for (auto at = message.find(asQuoted); at != std::string::npos; at = message.find(asQuoted, at + quoted.size()))
+        for (auto at = message.find(asQuoted); at != std::string::npos;
+             at = message.find(asQuoted, at + quoted.size()))
             message.replace(at, asQuoted.size(), quoted);
     }
     std::string line;
@@ -53,7 +55,9 @@ std::string lowered(std::string text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Counts the digits from `at` on.
 std::size_t digitsFrom(const std::string &text, std::size_t at) {
@@ -95,7 +99,8 @@ constexpr std::array<std::string_view, 4> FullWidthFormulaStarts = {"\xEF\xBC\x9
 
 // Blanks a spreadsheet skips before it reads a formula: ASCII white space, the no-break space
 // and the ideographic space.
-constexpr std::array<std::string_view, 8> LeadingBlanks = {" ", "\t", "\r", "\n", "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
+constexpr std::array<std::string_view, 8> LeadingBlanks = {" ",  "\t", "\r",       "\n",
+                                                           "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
 
 std::string_view afterLeadingBlanks(std::string_view text) {
     for (bool skipped = true; skipped;) {
@@ -119,8 +124,9 @@ bool startsFormula(const std::string &cell) {
         return false;
     if (FormulaStarts.find(rest.front()) != std::string_view::npos)
         return true;
-    return std::any_of(FullWidthFormulaStarts.begin(), FullWidthFormulaStarts.end(),
-                       [&](std::string_view start) { return rest.substr(0, start.size()) == start; });
+    return std::any_of(
+        FullWidthFormulaStarts.begin(), FullWidthFormulaStarts.end(),
+        [&](std::string_view start) { return rest.substr(0, start.size()) == start; });
 }
 
 constexpr std::size_t ListedExtraCells = 10;
@@ -166,7 +172,8 @@ std::string counted(std::size_t count, const std::string &one, const std::string
 } // namespace
 
 std::string BatchSummary(std::size_t scored, std::size_t rejected, std::size_t skippedBlankLines) {
-    std::string summary = counted(scored, "row", "rows") + " scored, " + counted(rejected, "row", "rows") + " rejected";
+    std::string summary = counted(scored, "row", "rows") + " scored, " +
+                          counted(rejected, "row", "rows") + " rejected";
     if (skippedBlankLines > 0)
         summary += ", " + counted(skippedBlankLines, "empty line", "empty lines") + " skipped";
     return summary;
@@ -186,8 +193,9 @@ Outcome BatchScorer::setHeader(const CsvRecord &header) {
             if (lowered(header_[i]) == name)
                 columns.push_back(i);
         if (columns.size() > 1)
-            return Outcome::Failed("has the column " + name + " twice (columns " + std::to_string(columns[0] + 1) +
-                                   " and " + std::to_string(columns[1] + 1) + ")");
+            return Outcome::Failed("has the column " + name + " twice (columns " +
+                                   std::to_string(columns[0] + 1) + " and " +
+                                   std::to_string(columns[1] + 1) + ")");
         if (columns.empty())
             missing.push_back(name);
         else
@@ -195,7 +203,8 @@ Outcome BatchScorer::setHeader(const CsvRecord &header) {
     }
     if (missing.empty())
         return Outcome::Done();
-    std::string problem = missing.size() > 1 ? "lacks the required columns " : "lacks the required column ";
+    std::string problem =
+        missing.size() > 1 ? "lacks the required columns " : "lacks the required column ";
     for (std::size_t i = 0; i < missing.size(); ++i)
         problem += (i > 0 ? " and " : "") + missing[i];
     return Outcome::Failed(problem);
@@ -240,7 +249,8 @@ const std::string &BatchScorer::figuresFor(double retrospective, double prospect
     std::string figures;
     for (std::size_t i = 0; i < FigureCount; ++i) {
         figures += options_.delimiter;
-        AppendCsvField(figures, FormatFigure(scores, static_cast<Figure>(i), 1, options_.decimalSeparator),
+        AppendCsvField(figures,
+                       FormatFigure(scores, static_cast<Figure>(i), 1, options_.decimalSeparator),
                        options_.delimiter);
     }
     figures += options_.delimiter; // no error
@@ -260,8 +270,9 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     const std::vector<std::string> &cells = record.fields;
     const std::string line = "line " + std::to_string(record.line) + ": ";
     if (record.oversized) {
-        appendRejected(out, {}, line + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
-                                    " bytes and was not read");
+        appendRejected(out, {},
+                       line + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
+                           " bytes and was not read");
         return false;
     }
     if (record.unterminatedQuote) {
@@ -289,7 +300,8 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
         entries_, ProgramWorksheetSettings.InputCount,
         [this](const EntryValues &values) { return &figuresFor(values[0], values[1]); });
     if (!outcome.accepted()) {
-        appendRejected(out, cells, oneLine(outcome.rejection->text, {entries_[0].text, entries_[1].text}));
+        appendRejected(out, cells,
+                       oneLine(outcome.rejection->text, {entries_[0].text, entries_[1].text}));
         return false;
     }
     ++scored_;

@@ -20,7 +20,7 @@ struct BatchOptions {
 // error that says why it was not scored. Rows are read as the worksheet's Compute reads
 // its fields, with the same messages.
 class BatchScorer {
-public:
+  public:
     explicit BatchScorer(BatchOptions options);
 
     // Takes the header row; fails saying what is wrong with it ("lacks the required column
@@ -38,7 +38,7 @@ public:
     std::size_t rejectedRows() const { return rejected_; }
     std::size_t skippedBlankLines() const { return skipped_; }
 
-private:
+  private:
     void appendInputCells(std::string &out, const std::vector<std::string> &cells) const;
     const std::string &figuresFor(double retrospective, double prospective);
     // The row in the header's columns, so that figures and error stay in theirs.

@@ -12,8 +12,7 @@
 namespace zalk {
 
 // What one set of typed entries comes to: why it was refused, or what it scored.
-template <class Scored>
-struct CaseOutcome {
+template <class Scored> struct CaseOutcome {
     std::optional<Rejection> rejection; // the first refused field's message, with its number
     Scored scored{};                    // when accepted
     bool accepted() const { return !rejection.has_value(); }
@@ -50,8 +49,10 @@ struct ScoredCase {
 
 // This program's road from the typed sums to the report. `resultsHaveLines` puts the
 // separator line first; report numbers use `decimalSeparator`.
-CaseOutcome<ScoredCase> ScoreProgramCase(const std::string &retrospective, const std::string &prospective,
-                                         const std::vector<std::string> &notes, bool resultsHaveLines,
+CaseOutcome<ScoredCase> ScoreProgramCase(const std::string &retrospective,
+                                         const std::string &prospective,
+                                         const std::vector<std::string> &notes,
+                                         bool resultsHaveLines,
                                          const std::string &decimalSeparator);
 
 } // namespace zalk

@@ -52,14 +52,15 @@ void appendPart(std::string &line, const std::string &label, const std::string &
 } // namespace
 
 bool CaseDetails::empty() const {
-    return caseId.empty() && informantName.empty() && informantRelationship.empty() && assessedOn.empty() &&
-           examiner.empty();
+    return caseId.empty() && informantName.empty() && informantRelationship.empty() &&
+           assessedOn.empty() && examiner.empty();
 }
 
 std::vector<std::string> CaseHeaderLines(const CaseDetails &details) {
     std::string informant = details.informantName;
     if (!details.informantRelationship.empty())
-        informant += informant.empty() ? details.informantRelationship : " (" + details.informantRelationship + ")";
+        informant += informant.empty() ? details.informantRelationship
+                                       : " (" + details.informantRelationship + ")";
     std::string first;
     appendPart(first, "Case", details.caseId);
     appendPart(first, "Informant", informant);
@@ -75,10 +76,12 @@ std::vector<std::string> CaseHeaderLines(const CaseDetails &details) {
 
 DocumentMetadata MetadataFor(const CaseDetails &details) {
     DocumentMetadata metadata;
-    metadata.title = std::string(ProgramTitle) + (details.caseId.empty() ? "" : " \u2013 " + details.caseId);
-    metadata.subject = "ZALK proxy-rating scores with 95% limits" +
-                       (details.caseId.empty() ? std::string() : " for case " + details.caseId) +
-                       (details.assessedOn.empty() ? std::string() : ", assessed " + details.assessedOn);
+    metadata.title =
+        std::string(ProgramTitle) + (details.caseId.empty() ? "" : " \u2013 " + details.caseId);
+    metadata.subject =
+        "ZALK proxy-rating scores with 95% limits" +
+        (details.caseId.empty() ? std::string() : " for case " + details.caseId) +
+        (details.assessedOn.empty() ? std::string() : ", assessed " + details.assessedOn);
     metadata.author = details.examiner;
     metadata.keywords = "ZALK, proxy rating, T scores, memory questionnaire";
     if (!details.caseId.empty())
@@ -118,21 +121,25 @@ std::vector<std::string> WrapReportLine(const std::string &line, std::size_t wid
         std::size_t next = end;
         if (end == start)
             end = next = start + room;
-        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + joined(chars, start, end));
+        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) +
+                        joined(chars, start, end));
         while (next < chars.size() && chars[next] == " ")
             ++next;
         start = next;
         room = width - indent;
     }
     if (start < chars.size())
-        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) + joined(chars, start, chars.size()));
+        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) +
+                        joined(chars, start, chars.size()));
     return lines;
 }
 
 std::array<ProfileScale, 3> ProfileScales(const ScaleScores &scores) {
-    return {{{"Retrospective", scores.Retrospective.T, scores.Retrospective.Lower, scores.Retrospective.Upper},
-             {"Prospective", scores.Prospective.T, scores.Prospective.Lower, scores.Prospective.Upper},
-             {"Total", scores.Total.T, scores.Total.Lower, scores.Total.Upper}}};
+    return {
+        {{"Retrospective", scores.Retrospective.T, scores.Retrospective.Lower,
+          scores.Retrospective.Upper},
+         {"Prospective", scores.Prospective.T, scores.Prospective.Lower, scores.Prospective.Upper},
+         {"Total", scores.Total.T, scores.Total.Lower, scores.Total.Upper}}};
 }
 
 ProfileAxis ProfileAxisFor(const ScaleScores &scores) {
@@ -141,8 +148,10 @@ ProfileAxis ProfileAxisFor(const ScaleScores &scores) {
         for (double value : {scale.t, scale.lower, scale.upper}) {
             if (!std::isfinite(value))
                 continue;
-            axis.low = std::min(axis.low, static_cast<int>(std::floor(value / AxisStep)) * AxisStep);
-            axis.high = std::max(axis.high, static_cast<int>(std::ceil(value / AxisStep)) * AxisStep);
+            axis.low =
+                std::min(axis.low, static_cast<int>(std::floor(value / AxisStep)) * AxisStep);
+            axis.high =
+                std::max(axis.high, static_cast<int>(std::ceil(value / AxisStep)) * AxisStep);
         }
     }
     for (int tick = axis.low; tick <= axis.high; tick += AxisStep)
@@ -164,13 +173,18 @@ std::string PageLabel(int page, int pageCount) {
 
 std::vector<std::string> ProvenanceLines(const std::string &decimalSeparator) {
     const auto scale = [&](const char *name, const ScaleNorms &norms) {
-        return std::string(name) + " reliability " + FormatFixed(norms.reliability, 1, 2, decimalSeparator);
+        return std::string(name) + " reliability " +
+               FormatFixed(norms.reliability, 1, 2, decimalSeparator);
     };
-    const auto threeDecimals = [&](double value) { return FormatFixed(value, 1, 3, decimalSeparator); };
+    const auto threeDecimals = [&](double value) {
+        return FormatFixed(value, 1, 3, decimalSeparator);
+    };
     return {
-        "Made by " + std::string(ProgramName) + " " + std::string(ProgramVersion) + ", " + std::string(ProgramTitle) + ".",
+        "Made by " + std::string(ProgramName) + " " + std::string(ProgramVersion) + ", " +
+            std::string(ProgramTitle) + ".",
         "Norms: reflected T scores (mean 50, SD 10) from power-transformed raw sums; 95% limits "
-        "about the estimated true score; " + scale("Retrospective", RetrospectiveNorms) + ", " +
+        "about the estimated true score; " +
+            scale("Retrospective", RetrospectiveNorms) + ", " +
             scale("Prospective", ProspectiveNorms) + ", " + scale("Total", TotalNorms) + ".",
         "Difference: reliability against the normal distribution with standard error " +
             threeDecimals(DifferenceStandardError) + "; abnormality against Student's t with " +

@@ -21,14 +21,15 @@ Verdict CheckCorrelationCell(const std::string &text, int column, int row, bool 
         return verdict;
     const bool offDiagonal = row != column;
     if ((offDiagonal && verdict.value >= 1) || verdict.value <= -1) {
-        verdict.rejection = Rejection{
-            "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values",
-            MessageKind::Information};
+        verdict.rejection =
+            Rejection{"Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values",
+                      MessageKind::Information};
     } else if (offDiagonal && text == DefaultCorrelationCellText && !zeroConfirmed) {
-        verdict.rejection = Rejection{"Do you want continue with cell (" + std::to_string(row) + "," +
-                                          std::to_string(column) + ") set to the default value of '" +
-                                          DefaultCorrelationCellText + "'?",
-                                      MessageKind::Question};
+        verdict.rejection =
+            Rejection{"Do you want continue with cell (" + std::to_string(row) + "," +
+                          std::to_string(column) + ") set to the default value of '" +
+                          DefaultCorrelationCellText + "'?",
+                      MessageKind::Question};
     }
     return verdict;
 }
@@ -40,6 +41,8 @@ void StoreCorrelation(WorkingMatrixTable &matrix, int column, int row, double va
         matrix[row][column] = value;
 }
 
-std::string CorrelationCellText(double value) { return FormatFixed(value, 5, 3); }
+std::string CorrelationCellText(double value) {
+    return FormatFixed(value, 5, 3);
+}
 
 } // namespace zalk

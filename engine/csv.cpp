@@ -107,7 +107,7 @@ void CsvParser::feed(std::string_view chunk) {
             } else {
                 state_ = State::Unquoted;
                 --recordBytes_; // c is read again below
-                --i; // the closing quote ended the quoted part; read c as after it
+                --i;            // the closing quote ended the quoted part; read c as after it
             }
             break;
         }
@@ -130,7 +130,8 @@ void CsvParser::finish() {
 }
 
 void AppendCsvField(std::string &out, std::string_view field, char delimiter) {
-    const bool quote = field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+    const bool quote =
+        field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
     if (!quote) {
         out.append(field);
         return;

@@ -14,17 +14,17 @@ inline constexpr std::size_t MaxCsvRecordBytes = std::size_t{4} << 20;
 
 struct CsvRecord {
     std::vector<std::string> fields;
-    std::size_t line = 0;            // line of the file where the record starts, from 1
-    bool unterminatedQuote = false;  // the file ended inside a quoted field
-    bool blank = false;              // the line is entirely empty: no character, no delimiter
-    bool oversized = false;          // longer than MaxCsvRecordBytes; its fields were dropped
+    std::size_t line = 0;           // line of the file where the record starts, from 1
+    bool unterminatedQuote = false; // the file ended inside a quoted field
+    bool blank = false;             // the line is entirely empty: no character, no delimiter
+    bool oversized = false;         // longer than MaxCsvRecordBytes; its fields were dropped
 };
 
 // Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled
 // quotes and line breaks inside, CRLF or LF line ends, a leading UTF-8 byte-order mark.
 // A quote inside an unquoted field, or text after a closing quote, is kept as text.
 class CsvParser {
-public:
+  public:
     using RecordHandler = std::function<void(const CsvRecord &)>;
 
     CsvParser(char delimiter, RecordHandler onRecord);
@@ -32,7 +32,7 @@ public:
     // Ends the input; a last record without a line break is passed on here.
     void finish();
 
-private:
+  private:
     void endField();
     void endRecord();
     void append(char c);

@@ -13,7 +13,9 @@ namespace {
 constexpr char EndOfFileMark = 26;
 constexpr std::size_t MaxWordLength = 64;
 
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool isSeparator(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 // Accepts a decimal number with optional sign, point and exponent; nothing else.
 bool parseNumber(const std::string &word, double &value) {
@@ -33,7 +35,8 @@ namespace {
 // number ignores them), and a cell longer than a word is written as the number it holds.
 std::string cellWord(const std::string &cell) {
     std::string word;
-    std::copy_if(cell.begin(), cell.end(), std::back_inserter(word), [](char c) { return !isSeparator(c); });
+    std::copy_if(cell.begin(), cell.end(), std::back_inserter(word),
+                 [](char c) { return !isSeparator(c); });
     return word.size() <= MaxWordLength ? word : FormatGeneral6(TextToReal(word).value);
 }
 } // namespace

@@ -32,19 +32,19 @@ std::string FormatDataFile(const DataFileContent &content);
 
 // A word of the data file that is not a number.
 class DataFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads the data file's words one at a time as numbers. Characters of code 32 or below
 // separate words, code 26 ends the file, and past the end every value reads as 0.
 class DataFileReader {
-public:
+  public:
     explicit DataFileReader(std::string text);
     // Throws DataFileError("Invalid numeric input") for a word that is not a number.
     double readValue();
 
-private:
+  private:
     std::string text_;
     std::size_t position_ = 0;
 };
@@ -66,7 +66,7 @@ struct RestoredData {
     };
     std::optional<GridSize> gridSize;
     std::vector<std::vector<std::string>> gridCells; // the cells read, [row][column - 1]
-    bool gridComplete = false;                        // every cell was read
+    bool gridComplete = false;                       // every cell was read
     // With the matrix on: the entries read on and below the diagonal (the diagonal is always 1).
     struct MatrixEntry {
         int column = 0;

@@ -12,7 +12,9 @@ constexpr int StageLimit = 20;
 constexpr double StartEstimate = -1e30;
 } // namespace
 
-double NormalDensity(double x) { return DensityFactor * std::exp(-0.5 * x * x); }
+double NormalDensity(double x) {
+    return DensityFactor * std::exp(-0.5 * x * x);
+}
 
 double TrapezoidRule::nextStage() {
     if (points_ == 0) {
@@ -41,7 +43,8 @@ double SimpsonIntegral(double a, double b, const WarningHandler &warn) {
     double simpson = 1.0;
     double trapezoid = StartEstimate;
     TrapezoidRule rule(a, b);
-    while (j <= StageLimit && std::fabs(simpson - previous) >= RelativeTolerance * std::fabs(previous)) {
+    while (j <= StageLimit &&
+           std::fabs(simpson - previous) >= RelativeTolerance * std::fabs(previous)) {
         previous = simpson;
         const double previousTrapezoid = trapezoid;
         trapezoid = rule.nextStage();
@@ -53,7 +56,9 @@ double SimpsonIntegral(double a, double b, const WarningHandler &warn) {
     return simpson;
 }
 
-double NormalCdf(double x, const WarningHandler &warn) { return 0.5 + SimpsonIntegral(0, x, warn); }
+double NormalCdf(double x, const WarningHandler &warn) {
+    return 0.5 + SimpsonIntegral(0, x, warn);
+}
 
 double StudentTCdf(std::int32_t n, double t) {
     const double theta = std::atan(t / std::sqrt(static_cast<double>(n)));

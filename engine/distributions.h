@@ -12,11 +12,11 @@ double NormalDensity(double x);
 // The extended trapezoid rule for the integral of NormalDensity from a to b, one stage at a
 // time: the first stage takes the two ends, each later one adds the midpoints of the last.
 class TrapezoidRule {
-public:
+  public:
     TrapezoidRule(double a, double b) : a_(a), b_(b) {}
     double nextStage();
 
-private:
+  private:
     double a_;
     double b_;
     std::int32_t points_ = 0; // midpoints the next stage adds; 0 before the first stage

@@ -20,21 +20,27 @@ double placeValue(int k) {
 }
 
 std::string quoted(const std::string &label, const std::string &shown) {
-    return shown.empty() ? "(  " + label + "  )" : "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
+    return shown.empty() ? "(  " + label + "  )"
+                         : "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
 }
 
 // A value beyond a double's range (an entry of more than 308 digits) has no figures to show.
 std::string threeDecimals(double value) {
     if (!std::isinf(value))
         return FormatFixed(value, 3, 3);
-    return value > 0 ? "a number of more than 308 digits" : "a negative number of more than 308 digits";
+    return value > 0 ? "a number of more than 308 digits"
+                     : "a negative number of more than 308 digits";
 }
 
 const std::string InputErrorHeading = "INPUT ERROR";
 
-Rejection warning(std::string text) { return {std::move(text), MessageKind::Warning, false, 0}; }
+Rejection warning(std::string text) {
+    return {std::move(text), MessageKind::Warning, false, 0};
+}
 
-Rejection beepAndWarning(std::string text) { return {std::move(text), MessageKind::Warning, true, 0}; }
+Rejection beepAndWarning(std::string text) {
+    return {std::move(text), MessageKind::Warning, true, 0};
+}
 } // namespace
 
 std::string FirstCharacters(const std::string &text, std::size_t count) {
@@ -51,7 +57,9 @@ std::string ShortenedForMessage(const std::string &text) {
     if (text.size() <= MessageQuoteLength)
         return text;
     const std::string shown = FirstCharacters(text, MessageQuoteLength);
-    return shown.size() < text.size() ? shown + "... (" + std::to_string(text.size()) + " characters)" : shown;
+    return shown.size() < text.size()
+               ? shown + "... (" + std::to_string(text.size()) + " characters)"
+               : shown;
 }
 
 std::string InputErrorAbout(const std::string &label, const std::string &shown) {
@@ -109,14 +117,15 @@ Verdict TextToReal(const std::string &text) {
     const NumberScan scan = ScanNumber(text);
     if (scan.valid)
         return {scan.value, std::nullopt};
-    return {scan.value, warning("There is an invalid data entry, which will be highlighted once you "
-                                "click 'OK', please re-enter.")};
+    return {scan.value,
+            warning("There is an invalid data entry, which will be highlighted once you "
+                    "click 'OK', please re-enter.")};
 }
 
 Verdict ReadInputValue(const std::string &text, const std::string &label) {
     if (text.empty())
-        return {0, warning(InputErrorHeading + LineBreak + LineBreak + quoted(label, {}) + LineBreak +
-                           LineBreak + "Data has not been entered in this field.")};
+        return {0, warning(InputErrorHeading + LineBreak + LineBreak + quoted(label, {}) +
+                           LineBreak + LineBreak + "Data has not been entered in this field.")};
     const NumberScan scan = ScanNumber(text);
     if (scan.valid)
         return {scan.value, std::nullopt};
@@ -146,8 +155,8 @@ std::optional<Rejection> CheckSampleSize(const std::string &label, double value)
 }
 
 std::optional<Rejection> FilterNumericKey(char32_t key) {
-    const bool accepted = key == 8 || key == 9 || key == 13 || key == '-' || key == '.' ||
-                          (key >= '0' && key <= '9');
+    const bool accepted =
+        key == 8 || key == 9 || key == 13 || key == '-' || key == '.' || (key >= '0' && key <= '9');
     if (accepted)
         return std::nullopt;
     return beepAndWarning(InputErrorHeading + LineBreak + LineBreak + "Enter numeric data only.");
@@ -157,8 +166,9 @@ std::optional<LengthCheck> CheckInputLength(const std::string &text) {
     std::string kept = FirstCharacters(text, MaxInputLength);
     if (kept == text)
         return std::nullopt;
-    return LengthCheck{std::move(kept), beepAndWarning("Maximum length of input is " +
-                                                       std::to_string(MaxInputLength) + " characters.")};
+    return LengthCheck{std::move(kept),
+                       beepAndWarning("Maximum length of input is " +
+                                      std::to_string(MaxInputLength) + " characters.")};
 }
 
 } // namespace zalk

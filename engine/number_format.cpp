@@ -13,14 +13,17 @@ std::string toChars(double value, std::chars_format format, int precision) {
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
     std::array<char, 400> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     return std::string(buffer.data(), result.ptr);
 }
 } // namespace
 
-std::string FormatFixed(double value, int width, int precision, const std::string &decimalSeparator) {
+std::string FormatFixed(double value, int width, int precision,
+                        const std::string &decimalSeparator) {
     std::string text = toChars(value, std::chars_format::fixed, precision);
-    // Pad before the separator goes in, so a separator of several bytes keeps the width in characters.
+    // Pad before the separator goes in, so a separator of several bytes keeps the width in
+    // characters.
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     if (decimalSeparator != ".") {
@@ -31,6 +34,8 @@ std::string FormatFixed(double value, int width, int precision, const std::strin
     return text;
 }
 
-std::string FormatGeneral6(double value) { return toChars(value, std::chars_format::general, 6); }
+std::string FormatGeneral6(double value) {
+    return toChars(value, std::chars_format::general, 6);
+}
 
 } // namespace zalk

@@ -20,13 +20,13 @@ std::size_t sequenceLength(unsigned char lead) {
 }
 
 class TextDevice {
-public:
+  public:
     explicit TextDevice(const PrintMetrics &metrics) : m_(metrics) {}
 
     void write(const std::string &text) {
         for (std::size_t i = 0; i < text.size();) {
-            const std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[i])),
-                                                text.size() - i);
+            const std::size_t length =
+                std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
             const std::string character = text.substr(i, length);
             i += length;
             if (character == "\n")
@@ -47,7 +47,7 @@ public:
         return std::move(layout_);
     }
 
-private:
+  private:
     void add(const std::string &character) {
         // A character that would cross the right edge goes to the next line, unless the line is
         // still empty (then nothing narrower could follow).
@@ -59,7 +59,8 @@ private:
     void flush() {
         if (pending_.empty())
             return;
-        layout_.pieces.push_back({layout_.pageCount - 1, static_cast<int>(std::lround(x_)), y_, pending_});
+        layout_.pieces.push_back(
+            {layout_.pageCount - 1, static_cast<int>(std::lround(x_)), y_, pending_});
         x_ += m_.textWidth(pending_);
         lineHasText_ = true;
         pending_.clear();

@@ -8,9 +8,9 @@ namespace zalk {
 
 // The printer surface in device units.
 struct PrintMetrics {
-    int pageWidth = 0;        // printable width
-    int pageHeight = 0;       // printable height
-    int characterHeight = 0;  // the font's character height
+    int pageWidth = 0;       // printable width
+    int pageHeight = 0;      // printable height
+    int characterHeight = 0; // the font's character height
     int averageCharacterWidth = 0;
     // Width of a run of UTF-8 text in the print font, in device units (not rounded, so that a
     // line is measured as a whole).

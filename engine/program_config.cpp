@@ -7,7 +7,8 @@
 namespace zalk {
 
 std::string_view Description() {
-    static const std::string text = std::string(NormsStatement) + " " + std::string(DescriptionBody);
+    static const std::string text =
+        std::string(NormsStatement) + " " + std::string(DescriptionBody);
     return text;
 }
 

@@ -37,7 +37,8 @@ std::string gridCell(const ReportWorksheet &worksheet, int row, int column) {
     return worksheet.gridCells[r][c - 1];
 }
 
-void appendItemGrid(ResultsReport &report, const ReportWorksheet &worksheet, const std::string &separator) {
+void appendItemGrid(ResultsReport &report, const ReportWorksheet &worksheet,
+                    const std::string &separator) {
     Lines &lines = report.lines;
     const int columns = worksheet.gridColumnCount;
     lines.push_back(std::string(static_cast<std::size_t>(std::max(0, columns * 9 / 2)), ' ') +
@@ -77,7 +78,8 @@ void appendMatrix(Lines &lines, const ReportWorksheet &worksheet, const std::str
 std::string scaleLine(const std::string &lead, const ScaleScores &scores, Figure t,
                       const std::string &separator) {
     const auto figure = [&](int offset) {
-        return FormatFigure(scores, static_cast<Figure>(static_cast<int>(t) + offset), 2, separator);
+        return FormatFigure(scores, static_cast<Figure>(static_cast<int>(t) + offset), 2,
+                            separator);
     };
     return lead + figure(0) + " (" + figure(1) + " to " + figure(2) + ")";
 }
@@ -95,16 +97,20 @@ void appendOutputs(Lines &lines, const ScaleScores &scores, const std::string &s
                               Figure::TotalT, separator));
     lines.emplace_back();
     lines.emplace_back(" RELIABILITY of difference between Retrospective and Prospective Scales:");
-    lines.push_back(" probability (two-tailed) = " + FormatFigure(scores, Figure::TwoTailed, 1, separator));
-    lines.push_back(" probability (one-tailed) = " + FormatFigure(scores, Figure::OneTailed, 1, separator));
+    lines.push_back(" probability (two-tailed) = " +
+                    FormatFigure(scores, Figure::TwoTailed, 1, separator));
+    lines.push_back(" probability (one-tailed) = " +
+                    FormatFigure(scores, Figure::OneTailed, 1, separator));
     lines.emplace_back();
     lines.emplace_back(" ABNORMALITY of difference between Retrospective and Prospective Scales:");
     lines.emplace_back(" Percentage of population expected to exceed the ABSOLUTE difference "
                        "observed for the");
-    lines.push_back(" individual = " + FormatFigure(scores, Figure::AbnormalAbsolute, 2, separator) + "%");
+    lines.push_back(
+        " individual = " + FormatFigure(scores, Figure::AbnormalAbsolute, 2, separator) + "%");
     lines.emplace_back(" Percentage of population expected to exceed the DIRECTIONAL difference "
                        "observed for the");
-    lines.push_back(" individual = " + FormatFigure(scores, Figure::AbnormalDirectional, 2, separator) + "%");
+    lines.push_back(
+        " individual = " + FormatFigure(scores, Figure::AbnormalDirectional, 2, separator) + "%");
 }
 } // namespace
 

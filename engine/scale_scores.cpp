@@ -28,7 +28,9 @@ ScaleResult scaleResult(double t, const ScaleNorms &norms) {
 }
 } // namespace
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 ScaleScores ComputeScaleScores(double retrospectiveRaw, double prospectiveRaw,
                                const WarningHandler &warn) {

@@ -14,8 +14,8 @@ struct ScaleNorms {
     double halfWidth;
 };
 
-inline constexpr ScaleNorms RetrospectiveNorms{0.3678, 32.072869559639500946,
-                                               39.675743288752044646, 0.83, 6.70712};
+inline constexpr ScaleNorms RetrospectiveNorms{0.3678, 32.072869559639500946, 39.675743288752044646,
+                                               0.83, 6.70712};
 inline constexpr ScaleNorms ProspectiveNorms{0.5802, 10.612331529236973363, 7.309773957338427254,
                                              0.87, 6.14852};
 inline constexpr ScaleNorms TotalNorms{0.5855, 7.4793196810818087985, 9.88466889051771851, 0.92,

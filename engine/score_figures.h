@@ -10,10 +10,19 @@ namespace zalk {
 
 // The figures of one scoring pass, in the order the CSV scorer writes them.
 enum class Figure {
-    RetrospectiveT, RetrospectiveLower, RetrospectiveUpper,
-    ProspectiveT, ProspectiveLower, ProspectiveUpper,
-    TotalT, TotalLower, TotalUpper,
-    TwoTailed, OneTailed, AbnormalAbsolute, AbnormalDirectional,
+    RetrospectiveT,
+    RetrospectiveLower,
+    RetrospectiveUpper,
+    ProspectiveT,
+    ProspectiveLower,
+    ProspectiveUpper,
+    TotalT,
+    TotalLower,
+    TotalUpper,
+    TwoTailed,
+    OneTailed,
+    AbnormalAbsolute,
+    AbnormalDirectional,
 };
 inline constexpr std::size_t FigureCount = 13;
 

@@ -18,8 +18,8 @@ using FieldEntries = std::array<FieldEntry, InputFieldCount>;
 using EntryValues = std::array<double, InputFieldCount>;
 
 struct EntryCheck {
-    EntryValues values{}; // values[k - 1] of field k, when accepted
-    std::optional<Rejection> rejection;            // the first rejected field's, with its number
+    EntryValues values{};               // values[k - 1] of field k, when accepted
+    std::optional<Rejection> rejection; // the first rejected field's, with its number
     bool accepted() const { return !rejection.has_value(); }
 };
 

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         ++expectedRows;
         FUZZ_CHECK(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
-        const auto written = records(std::string_view(out).substr(0, out.size() - 2), options.delimiter);
+        const auto written =
+            records(std::string_view(out).substr(0, out.size() - 2), options.delimiter);
         FUZZ_CHECK(written.size() == 1);
         FUZZ_CHECK(written[0].fields.size() == width);
         FUZZ_CHECK(scored == written[0].fields.back().empty());

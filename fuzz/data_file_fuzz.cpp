@@ -41,7 +41,8 @@ void roundTrip(const std::uint8_t *data, std::size_t size) {
         FUZZ_CHECK(reader.readValue() == std::stod(text));
     for (int i = 1; i <= content.matrixOrder; ++i)
         for (int j = 1; j <= i; ++j)
-            FUZZ_CHECK(reader.readValue() == std::stod(zalk::FormatFixed(content.matrix[i][j], 1, 3)));
+            FUZZ_CHECK(reader.readValue() ==
+                       std::stod(zalk::FormatFixed(content.matrix[i][j], 1, 3)));
     FUZZ_CHECK(reader.readValue() == 0); // past the end
 }
 

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!refused || (refused->beep && refused->kind == zalk::MessageKind::Warning));
     }
     if (const auto length = zalk::CheckInputLength(text)) {
-        FUZZ_CHECK(length->kept.size() < text.size() && text.compare(0, length->kept.size(), length->kept) == 0);
+        FUZZ_CHECK(length->kept.size() < text.size() &&
+                   text.compare(0, length->kept.size(), length->kept) == 0);
         FUZZ_CHECK(length->rejection.beep);
     }
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const zalk::EntryCheck check = zalk::CheckWorksheetEntries(entries, 2);
     FUZZ_CHECK(check.accepted() || check.rejection->field == 1 || check.rejection->field == 2);
     if (check.accepted())
-        FUZZ_CHECK(check.values[0] > 7 && check.values[0] < 41 && check.values[1] > 7 && check.values[1] < 41);
+        FUZZ_CHECK(check.values[0] > 7 && check.values[0] < 41 && check.values[1] > 7 &&
+                   check.values[1] < 41);
     return 0;
 }

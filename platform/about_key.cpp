@@ -9,8 +9,8 @@
 namespace zalk {
 
 void AddAboutKey(QWidget *window, Dialogs &dialogs) {
-    QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated, window,
-                     [&dialogs] { dialogs.information(AboutText()); });
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated,
+                     window, [&dialogs] { dialogs.information(AboutText()); });
 }
 
 } // namespace zalk

@@ -15,11 +15,13 @@ QAccessibleInterface *windowOrHiddenView(const QString &className, QObject *obje
         return nullptr;
     // A window built on a plain QWidget. Popups (a menu) and other windows of Qt's own classes
     // keep Qt's own interfaces.
-    if (widget->windowType() == Qt::Window && widget->metaObject()->superClass() == &QWidget::staticMetaObject)
+    if (widget->windowType() == Qt::Window &&
+        widget->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Window);
     // A view hidden by the settings (which never change while the program runs) offers no
     // cells that claim to be showing.
-    if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && !view->isVisibleTo(view->window()))
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget);
+        view && !view->isVisibleTo(view->window()))
         return new QAccessibleWidget(widget, QAccessible::Table);
     return nullptr;
 }
@@ -38,7 +40,9 @@ void SetFieldLabel(QLabel *label, QWidget *field, const QString &text) {
     field->setAccessibleName(AccessibleNameFromLabel(text));
 }
 
-void NameAfterCaption(QAbstractButton *button) { button->setAccessibleName(button->text().trimmed()); }
+void NameAfterCaption(QAbstractButton *button) {
+    button->setAccessibleName(button->text().trimmed());
+}
 
 void InstallAccessibilityRules() {
     static bool installed = false;

@@ -10,7 +10,7 @@ namespace zalk {
 // The platform's message boxes and beep, as the windows use them. Texts use a carriage return
 // (code 13) as their line break. The program shows Qt message boxes; tests record.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual void warning(const std::string &text) = 0;
     virtual void information(const std::string &text) = 0;

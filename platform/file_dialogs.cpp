@@ -5,7 +5,8 @@
 
 namespace zalk {
 
-QString QtSaveFileDialog::askSaveFileName(QWidget *parent, const QString &proposedPath, const QString &filter) {
+QString QtSaveFileDialog::askSaveFileName(QWidget *parent, const QString &proposedPath,
+                                          const QString &filter) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

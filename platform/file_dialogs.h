@@ -8,7 +8,7 @@ namespace zalk {
 
 // Asks where to save: a name, or an empty string when the user cancels.
 class SaveFileDialog {
-public:
+  public:
     virtual ~SaveFileDialog() = default;
     // Proposes `proposedPath`, shows files matching `filter`, confirms replacing a file,
     // adds no extension.
@@ -22,8 +22,9 @@ QString WithDefaultSuffix(const QString &path, const QString &suffix);
 
 // The platform's own: a QFileDialog.
 class QtSaveFileDialog : public SaveFileDialog {
-public:
-    QString askSaveFileName(QWidget *parent, const QString &proposedPath, const QString &filter) override;
+  public:
+    QString askSaveFileName(QWidget *parent, const QString &proposedPath,
+                            const QString &filter) override;
 };
 
 } // namespace zalk

@@ -17,18 +17,25 @@ QFont courierNew() {
 }
 } // namespace
 
-// Liberation Sans keeps the labels at the widths their places allow; where it is missing the default sans font stands in.
+// Liberation Sans keeps the labels at the widths their places allow; where it is missing the
+// default sans font stands in.
 QFont interfaceFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
-QFont SystemFont(int pixelSize, bool bold) { return withPixelSize(interfaceFont(), pixelSize, bold); }
+QFont SystemFont(int pixelSize, bool bold) {
+    return withPixelSize(interfaceFont(), pixelSize, bold);
+}
 
-QFont SansFont(int pixelSize, bool bold) { return withPixelSize(interfaceFont(), pixelSize, bold); }
+QFont SansFont(int pixelSize, bool bold) {
+    return withPixelSize(interfaceFont(), pixelSize, bold);
+}
 
-QFont CourierNewPixels(int pixelSize) { return withPixelSize(courierNew(), pixelSize, false); }
+QFont CourierNewPixels(int pixelSize) {
+    return withPixelSize(courierNew(), pixelSize, false);
+}
 
 QFont CourierNewPoints(int pointSize) {
     QFont font = courierNew();

@@ -47,7 +47,8 @@ QString TextFromNativeBytes(const QByteArray &bytes) {
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = validSequenceAt(bytes, at);
         if (length == 0) {
-            text += QChar(static_cast<char16_t>(ByteStandIn + static_cast<unsigned char>(bytes[at])));
+            text +=
+                QChar(static_cast<char16_t>(ByteStandIn + static_cast<unsigned char>(bytes[at])));
             ++at;
         } else {
             text += QString::fromUtf8(bytes.constData() + at, length);
@@ -75,7 +76,8 @@ QString ShownPath(const QString &path) {
     QString shown;
     for (qsizetype i = 0; i < path.size(); ++i)
         shown += isStandIn(path, i)
-                     ? QStringLiteral("\\x") + QString::number(path[i].unicode() - ByteStandIn, 16).toUpper()
+                     ? QStringLiteral("\\x") +
+                           QString::number(path[i].unicode() - ByteStandIn, 16).toUpper()
                      : QString(path[i]);
     return shown;
 }

@@ -30,7 +30,9 @@ struct Identity {
     bool operator==(const Identity &) const = default;
 };
 
-std::optional<Identity> identityOf(const struct stat &status) { return Identity{status.st_dev, status.st_ino}; }
+std::optional<Identity> identityOf(const struct stat &status) {
+    return Identity{status.st_dev, status.st_ino};
+}
 
 std::optional<Identity> identityOf(const QString &path) {
     struct stat status {};
@@ -50,7 +52,9 @@ bool namesStandardOutput(const QString &path) {
     return named && named == identityOf(STDOUT_FILENO);
 }
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // A link is followed to the file it names, which is the one replaced; a dangling link is
 // replaced itself.
@@ -67,19 +71,27 @@ QByteArray temporaryNameFor(const QByteArray &target) {
 }
 } // namespace
 
-bool IsStandardStream(const QString &path) { return path.isEmpty() || path == QLatin1String("-"); }
+bool IsStandardStream(const QString &path) {
+    return path.isEmpty() || path == QLatin1String("-");
+}
 
 OutputFile::OutputFile(const QString &path, FifoReader fifoReader)
-    : path_(NativePath(path)), fifoReader_(fifoReader), toStandardOutput_(namesStandardOutput(path)) {}
+    : path_(NativePath(path)), fifoReader_(fifoReader),
+      toStandardOutput_(namesStandardOutput(path)) {}
 
-OutputFile::~OutputFile() { abandon(); }
+OutputFile::~OutputFile() {
+    abandon();
+}
 
-Outcome OutputFile::fail(const QString &reason) { return Outcome::Failed(reason.toStdString()); }
+Outcome OutputFile::fail(const QString &reason) {
+    return Outcome::Failed(reason.toStdString());
+}
 
 Outcome OutputFile::open() {
     if (toStandardOutput_) {
         device_ = std::make_unique<QFile>();
-        return device_->open(stdout, QIODevice::WriteOnly) ? Outcome::Done() : fail(device_->errorString());
+        return device_->open(stdout, QIODevice::WriteOnly) ? Outcome::Done()
+                                                           : fail(device_->errorString());
     }
     const QByteArray target = followedLink(path_);
     struct stat status {};
@@ -93,14 +105,16 @@ Outcome OutputFile::open() {
 
 Outcome OutputFile::openDirectly(const QByteArray &target) {
     // Without O_NONBLOCK, opening a FIFO waits for a reader for as long as none comes.
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifoReader_ == FifoReader::WaitBriefly ? O_NONBLOCK : 0);
+    const int flags =
+        O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifoReader_ == FifoReader::WaitBriefly ? O_NONBLOCK : 0);
     int descriptor = ::open(target.constData(), flags);
     for (int tries = 1; descriptor < 0 && errno == ENXIO && tries < FifoReaderTries; ++tries) {
         ::usleep(FifoReaderPause);
         descriptor = ::open(target.constData(), flags);
     }
     if (descriptor < 0)
-        return fail(errno == ENXIO ? QStringLiteral("It is a FIFO that no program is reading.") : systemReason(errno));
+        return fail(errno == ENXIO ? QStringLiteral("It is a FIFO that no program is reading.")
+                                   : systemReason(errno));
     // Once open, writes wait for the reader as usual.
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     device_ = std::make_unique<QFile>();
@@ -117,7 +131,8 @@ Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *e
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryNameFor(target);
-        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int descriptor =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor < 0)
@@ -183,7 +198,8 @@ bool IsSameFile(const QString &input, const QString &output) {
     if (IsStandardStream(output))
         return false;
     const auto written = identityOf(output);
-    return written && written == (IsStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
+    return written &&
+           written == (IsStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
 }
 
 } // namespace zalk

@@ -23,7 +23,7 @@ namespace zalk {
 // - "-", an empty path and a path that names the standard output write to the standard output.
 // Paths are taken as NativePath gives their bytes, so a name that is not UTF-8 stays as it is.
 class OutputFile {
-public:
+  public:
     enum class FifoReader { Await, WaitBriefly };
     explicit OutputFile(const QString &path, FifoReader fifoReader = FifoReader::Await);
     ~OutputFile();
@@ -38,7 +38,7 @@ public:
     // Gives up: a regular file keeps its old content.
     void abandon();
 
-private:
+  private:
     Outcome openDirectly(const QByteArray &target);
     Outcome openTemporary(const QByteArray &target, const struct stat *existing);
     static Outcome fail(const QString &reason);

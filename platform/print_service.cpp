@@ -16,9 +16,12 @@
 namespace zalk {
 
 namespace {
-const QString NoDefaultPrinter = QStringLiteral("There is no default printer. Set up a printer and try again.");
+const QString NoDefaultPrinter =
+    QStringLiteral("There is no default printer. Set up a printer and try again.");
 
-Outcome fail(const QString &text) { return Outcome::Failed(text.toStdString()); }
+Outcome fail(const QString &text) {
+    return Outcome::Failed(text.toStdString());
+}
 
 // Where the print service's own library is missing, Qt knows at least the default printer.
 Result<QString> qtDefaultPrinter() {
@@ -29,7 +32,9 @@ Result<QString> qtDefaultPrinter() {
 }
 } // namespace
 
-QString PrintJobName() { return ToQString(ProgramTitle); }
+QString PrintJobName() {
+    return ToQString(ProgramTitle);
+}
 
 #ifdef ZALK_HAVE_CUPS
 
@@ -44,7 +49,9 @@ struct Cups {
     decltype(&::cupsLastError) lastError = nullptr;
     decltype(&::cupsLastErrorString) lastErrorString = nullptr;
 
-    bool loaded() const { return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString; }
+    bool loaded() const {
+        return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString;
+    }
 };
 
 const Cups &cups() {
@@ -53,12 +60,17 @@ const Cups &cups() {
         Cups found;
         if (!library.load())
             return found;
-        found.getDests2 = reinterpret_cast<decltype(found.getDests2)>(library.resolve("cupsGetDests2"));
+        found.getDests2 =
+            reinterpret_cast<decltype(found.getDests2)>(library.resolve("cupsGetDests2"));
         found.getDest = reinterpret_cast<decltype(found.getDest)>(library.resolve("cupsGetDest"));
-        found.getOption = reinterpret_cast<decltype(found.getOption)>(library.resolve("cupsGetOption"));
-        found.freeDests = reinterpret_cast<decltype(found.freeDests)>(library.resolve("cupsFreeDests"));
-        found.lastError = reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastError"));
-        found.lastErrorString = reinterpret_cast<decltype(found.lastErrorString)>(library.resolve("cupsLastErrorString"));
+        found.getOption =
+            reinterpret_cast<decltype(found.getOption)>(library.resolve("cupsGetOption"));
+        found.freeDests =
+            reinterpret_cast<decltype(found.freeDests)>(library.resolve("cupsFreeDests"));
+        found.lastError =
+            reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastError"));
+        found.lastErrorString = reinterpret_cast<decltype(found.lastErrorString)>(
+            library.resolve("cupsLastErrorString"));
         return found;
     }();
     return api;
@@ -80,7 +92,9 @@ QString destinationName(const cups_dest_t &dest) {
     return name;
 }
 
-bool hasFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool hasFailed(ipp_status_t status) {
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 } // namespace
 
 Result<QString> ReadyDefaultPrinter() {
@@ -92,17 +106,18 @@ Result<QString> ReadyDefaultPrinter() {
     const ipp_status_t status = api.lastError();
     if (destinations.count == 0 && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
         return fail(QStringLiteral("The print service is not running, so nothing can be printed. "
-                            "Start the print service (CUPS) and try again."));
+                                   "Start the print service (CUPS) and try again."));
     if (destinations.count == 0 && hasFailed(status))
         return fail(QStringLiteral("The print service could not list the printers: %1.")
-                 .arg(QString::fromLocal8Bit(api.lastErrorString())));
+                        .arg(QString::fromLocal8Bit(api.lastErrorString())));
     const cups_dest_t *dest = api.getDest(nullptr, nullptr, destinations.count, destinations.list);
     if (!dest)
         return fail(NoDefaultPrinter);
-    const char *accepting = api.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char *accepting =
+        api.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && std::strcmp(accepting, "false") == 0)
         return fail(QStringLiteral("The printer %1 is not accepting jobs, so nothing was printed.")
-                 .arg(destinationName(*dest)));
+                        .arg(destinationName(*dest)));
     return destinationName(*dest);
 }
 
@@ -110,16 +125,21 @@ Outcome CheckJobAccepted(const QString &printer) {
     // The job was handed over by the last call into the print service on this thread.
     const Cups &api = cups();
     if (api.loaded() && hasFailed(api.lastError()))
-        return fail(QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
-                        .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
+        return fail(
+            QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
+                .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
     return Outcome::Done();
 }
 
 #else
 
-Result<QString> ReadyDefaultPrinter() { return qtDefaultPrinter(); }
+Result<QString> ReadyDefaultPrinter() {
+    return qtDefaultPrinter();
+}
 
-Outcome CheckJobAccepted(const QString &) { return Outcome::Done(); }
+Outcome CheckJobAccepted(const QString &) {
+    return Outcome::Done();
+}
 
 #endif
 

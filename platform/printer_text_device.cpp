@@ -18,7 +18,9 @@ std::unique_ptr<QPrinter> newPrinter() {
     return printer;
 }
 
-bool printsToPrinter(const QPrinter &printer) { return printer.outputFormat() == QPrinter::NativeFormat; }
+bool printsToPrinter(const QPrinter &printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat;
+}
 
 QString printerName(const QPrinter &printer) {
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
@@ -26,8 +28,9 @@ QString printerName(const QPrinter &printer) {
 }
 
 Outcome printerFailed(const QPrinter &printer, const char *what) {
-    return Outcome::Failed(
-        QStringLiteral("Printing on %1 failed: %2.").arg(printerName(printer), QString::fromLatin1(what)).toStdString());
+    return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
+                               .arg(printerName(printer), QString::fromLatin1(what))
+                               .toStdString());
 }
 
 PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, const QRect &page) {
@@ -51,15 +54,18 @@ Outcome printPlainText(QPrinter &printer, const QString &text, const QFont &font
     painter.setPen(Qt::black);
     const QFontMetrics fontMetrics(painter.font(), &printer);
     const QFontMetricsF exactMetrics(painter.font(), &printer);
-    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    const PrintLayout layout = LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, exactMetrics, page));
+    const QRect page(QPoint(0, 0),
+                     printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const PrintLayout layout =
+        LayoutPrintedText(text.toStdString(), metricsFor(fontMetrics, exactMetrics, page));
 
     int currentPage = 0;
     for (const PrintedPiece &piece : layout.pieces) {
         for (; currentPage < piece.page; ++currentPage)
             if (!printer.newPage())
                 return printerFailed(printer, "a new page could not be started");
-        painter.drawText(piece.x, piece.y + fontMetrics.ascent(), QString::fromStdString(piece.text));
+        painter.drawText(piece.x, piece.y + fontMetrics.ascent(),
+                         QString::fromStdString(piece.text));
     }
     for (; currentPage < layout.pageCount - 1; ++currentPage)
         if (!printer.newPage())

@@ -13,24 +13,24 @@ namespace zalk {
 // PrintJobName(). Fails, saying why, when the print service or the printer cannot take the
 // job or the printer fails; a document that failed is never reported as printed.
 class TextPrinter {
-public:
+  public:
     virtual ~TextPrinter() = default;
     virtual Outcome print(const QString &text, const QFont &font) = 0;
 };
 
 // On the default printer at once, without a dialog.
 class DefaultTextPrinter : public TextPrinter {
-public:
+  public:
     Outcome print(const QString &text, const QFont &font) override;
 };
 
 // What the default printer would get, into a PDF file instead.
 class PdfTextPrinter : public TextPrinter {
-public:
+  public:
     explicit PdfTextPrinter(QString path) : path_(std::move(path)) {}
     Outcome print(const QString &text, const QFont &font) override;
 
-private:
+  private:
     QString path_;
 };
 

@@ -24,7 +24,9 @@ bool isSystemFolder(const QString &folder) {
 }
 } // namespace
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString ProgramFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 QString DataFilePathBeside(const QString &programFile) {
     return QDir(QFileInfo(programFile).absolutePath()).filePath(dataFileName());
@@ -39,10 +41,13 @@ DataFileLocation ChooseDataFileLocation(const QString &programFile, bool program
 }
 
 QString UserDataHome(const QString &xdgDataHome, const QString &home, const QString &passwordHome) {
-    const auto absolute = [](const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); };
+    const auto absolute = [](const QString &path) {
+        return !path.isEmpty() && QDir::isAbsolutePath(path);
+    };
     if (absolute(xdgDataHome))
         return QDir::cleanPath(xdgDataHome);
-    return QDir::cleanPath(QDir(absolute(home) ? home : passwordHome).filePath(QStringLiteral(".local/share")));
+    return QDir::cleanPath(
+        QDir(absolute(home) ? home : passwordHome).filePath(QStringLiteral(".local/share")));
 }
 
 namespace {
@@ -55,7 +60,8 @@ QString passwordDatabaseHome() {
 DataFileLocation ProgramDataFileLocation() {
     static const DataFileLocation location = ChooseDataFileLocation(
         QCoreApplication::applicationFilePath(), QFileInfo(ProgramFolder()).isWritable(),
-        QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"), passwordDatabaseHome()))
+        QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
+                          passwordDatabaseHome()))
             .filePath(QCoreApplication::applicationName()));
     return location;
 }

@@ -32,7 +32,9 @@ bool QtDialogs::confirm(const std::string &text) {
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtDialogs::beep() { QApplication::beep(); }
+void QtDialogs::beep() {
+    QApplication::beep();
+}
 
 void QtDialogs::error(const std::string &text) {
     showBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);

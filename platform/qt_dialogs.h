@@ -6,7 +6,7 @@ namespace zalk {
 
 // Message boxes with the standard captions, icons and buttons; the default beep.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void warning(const std::string &text) override;
     void information(const std::string &text) override;
     bool confirm(const std::string &text) override;

@@ -8,17 +8,17 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QRawFont>
 #include <QGlyphRun>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTextLayout>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextLayout>
 
 #include <functional>
 #include <map>
@@ -57,7 +57,9 @@ QFont documentFont(const char *family, int size, bool bold = false) {
     return font;
 }
 
-QFont sans(int size, bool bold = false) { return documentFont("Liberation Sans", size, bold); }
+QFont sans(int size, bool bold = false) {
+    return documentFont("Liberation Sans", size, bold);
+}
 QFont mono() {
     QFont font = documentFont("Liberation Mono", MonoSize);
     font.setStyleHint(QFont::TypeWriter);
@@ -84,12 +86,13 @@ double headerHeightFor(const CaseDetails &details) {
 
 // Places the blocks of every section on pages, top to bottom, a new page where one would not fit.
 class Layout {
-public:
+  public:
     Layout(const QPageLayout &pageLayout, const CaseDetails &details)
         : area_(pageLayout.paintRect(QPageLayout::Point)), headerHeight_(headerHeightFor(details)) {
-        const double footer = QFontMetricsF(sans(FooterSize))
-                                  .boundingRect(QRectF(0, 0, area_.width(), 1000), Qt::TextWordWrap, provenanceText())
-                                  .height();
+        const double footer =
+            QFontMetricsF(sans(FooterSize))
+                .boundingRect(QRectF(0, 0, area_.width(), 1000), Qt::TextWordWrap, provenanceText())
+                .height();
         footerTop_ = area_.bottom() - footer;
         bodyTop_ = area_.top() + headerHeight_ + Gap;
         bodyBottom_ = footerTop_ - Gap;
@@ -108,7 +111,7 @@ public:
     double headerHeight() const { return headerHeight_; }
     double footerTop() const { return footerTop_; }
 
-private:
+  private:
     void startPage(std::size_t section) {
         pages_.push_back({section, {}});
         y_ = bodyTop_;
@@ -131,7 +134,8 @@ private:
                 pages_.back().ops.push_back([piece, at](QPainter &painter) {
                     painter.setFont(mono());
                     painter.setPen(Ink);
-                    painter.drawText(QRectF(at, QSizeF(10000, MonoLine)), Qt::AlignLeft | Qt::AlignVCenter, piece);
+                    painter.drawText(QRectF(at, QSizeF(10000, MonoLine)),
+                                     Qt::AlignLeft | Qt::AlignVCenter, piece);
                 });
                 y_ += MonoLine;
             }
@@ -139,7 +143,8 @@ private:
     }
 
     void addChart(const ScaleScores &scores, bool edited) {
-        const double height = ChartTitleHeight + 3 * ChartRowHeight + ChartAxisHeight + (edited ? NoteHeight : 0);
+        const double height =
+            ChartTitleHeight + 3 * ChartRowHeight + ChartAxisHeight + (edited ? NoteHeight : 0);
         ensureRoom(height + Gap);
         ChartPlacement chart;
         chart.page = static_cast<int>(pages_.size()) - 1;
@@ -151,14 +156,17 @@ private:
         charts_.push_back(chart);
         const auto scales = ProfileScales(scores);
         const double left = area_.left();
-        pages_.back().ops.push_back([chart, scales, left](QPainter &painter) { paintChart(painter, chart, scales, left); });
+        pages_.back().ops.push_back(
+            [chart, scales, left](QPainter &painter) { paintChart(painter, chart, scales, left); });
         if (edited) {
             // The chart never disagrees silently with the text beside it.
-            const QRectF note(left, chart.plot.bottom() + ChartAxisHeight, area_.width(), NoteHeight);
+            const QRectF note(left, chart.plot.bottom() + ChartAxisHeight, area_.width(),
+                              NoteHeight);
             pages_.back().ops.push_back([note](QPainter &painter) {
                 painter.setFont(sans(TextSize, true));
                 painter.setPen(Ink);
-                painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter, ToQString(EditedReportNote));
+                painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter,
+                                 ToQString(EditedReportNote));
             });
         }
         y_ += height + 2 * Gap;
@@ -170,13 +178,15 @@ private:
         painter.setFont(sans(TextSize, true));
         painter.setPen(Ink);
         painter.drawText(QRectF(left, plot.top() - ChartTitleHeight, 10000, ChartTitleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("T-score profile with 95% limits"));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("T-score profile with 95% limits"));
         // The band and the mean stay grey, so that only the scores and their limits are black.
         painter.fillRect(QRectF(QPointF(chart.xFor(ProfileBandLow), plot.top()),
                                 QPointF(chart.xFor(ProfileBandHigh), plot.bottom())),
                          Band);
         painter.setPen(QPen(Guide, 0.8, Qt::DashLine));
-        painter.drawLine(QPointF(chart.xFor(ProfileMean), plot.top()), QPointF(chart.xFor(ProfileMean), plot.bottom()));
+        painter.drawLine(QPointF(chart.xFor(ProfileMean), plot.top()),
+                         QPointF(chart.xFor(ProfileMean), plot.bottom()));
         painter.setPen(QPen(Guide, 0.6));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(plot);
@@ -186,25 +196,29 @@ private:
             painter.setPen(QPen(Guide, 0.6));
             painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
             painter.setPen(Ink);
-            painter.drawText(QRectF(x - 20, plot.bottom() + 5, 40, 12), Qt::AlignCenter, QString::number(tick));
+            painter.drawText(QRectF(x - 20, plot.bottom() + 5, 40, 12), Qt::AlignCenter,
+                             QString::number(tick));
         }
         painter.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignCenter,
                          QStringLiteral("T score (mean %1, SD 10; shaded band %2 to %3)")
-                             .arg(ProfileMean).arg(ProfileBandLow).arg(ProfileBandHigh));
+                             .arg(ProfileMean)
+                             .arg(ProfileBandLow)
+                             .arg(ProfileBandHigh));
         for (int row = 0; row < 3; ++row)
             paintScale(painter, chart, scales[row], chart.rowCentres[row], left);
     }
 
-    static void paintScale(QPainter &painter, const ChartPlacement &chart, const ProfileScale &scale,
-                           double y, double left) {
+    static void paintScale(QPainter &painter, const ChartPlacement &chart,
+                           const ProfileScale &scale, double y, double left) {
         const QRectF &plot = chart.plot;
         painter.setPen(Ink);
         painter.setFont(sans(TextSize));
         painter.drawText(QRectF(left, y - ChartRowHeight / 2, ChartLabelWidth - 6, ChartRowHeight),
                          Qt::AlignRight | Qt::AlignVCenter, ToQString(scale.name));
-        painter.drawText(QRectF(plot.right() + 6, y - ChartRowHeight / 2, ChartValueWidth, ChartRowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1 (%2 to %3)").arg(scale.t).arg(scale.lower).arg(scale.upper));
+        painter.drawText(
+            QRectF(plot.right() + 6, y - ChartRowHeight / 2, ChartValueWidth, ChartRowHeight),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("%1 (%2 to %3)").arg(scale.t).arg(scale.lower).arg(scale.upper));
         const double lower = chart.xFor(scale.lower);
         const double upper = chart.xFor(scale.upper);
         painter.setPen(QPen(Ink, BarWidth, Qt::SolidLine, Qt::FlatCap));
@@ -228,35 +242,39 @@ private:
     std::vector<ChartPlacement> charts_;
 };
 
-void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &section, const CaseDetails &details,
-                int page, int pageCount) {
+void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &section,
+                const CaseDetails &details, int page, int pageCount) {
     const QRectF &area = layout.area();
     painter.setPen(Ink);
     painter.setFont(sans(TitleSize, true));
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), 14), Qt::AlignLeft | Qt::AlignVCenter,
-                     ToQString(ProgramTitle));
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), 14),
+                     Qt::AlignLeft | Qt::AlignVCenter, ToQString(ProgramTitle));
     painter.setFont(sans(TextSize));
-    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
-    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12), Qt::AlignRight | Qt::AlignVCenter,
-                     ToQString(PageLabel(page, pageCount)));
+    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
+                     Qt::AlignRight | Qt::AlignVCenter, ToQString(PageLabel(page, pageCount)));
     double y = area.top() + 16 + CaseLineHeight;
     for (const std::string &line : CaseHeaderLines(details)) {
-        painter.drawText(QRectF(area.left(), y, area.width(), CaseLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         ToQString(line));
+        painter.drawText(QRectF(area.left(), y, area.width(), CaseLineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, ToQString(line));
         y += CaseLineHeight;
     }
     painter.setPen(QPen(Guide, 0.6));
     const double rule = area.top() + layout.headerHeight() - 2;
     painter.drawLine(QPointF(area.left(), rule), QPointF(area.right(), rule));
-    painter.drawLine(QPointF(area.left(), layout.footerTop() - 3), QPointF(area.right(), layout.footerTop() - 3));
+    painter.drawLine(QPointF(area.left(), layout.footerTop() - 3),
+                     QPointF(area.right(), layout.footerTop() - 3));
     painter.setPen(Ink);
     painter.setFont(sans(FooterSize));
-    painter.drawText(QRectF(area.left(), layout.footerTop(), area.width(), area.bottom() - layout.footerTop()),
-                     Qt::TextWordWrap, provenanceText(section.decimalSeparator));
+    painter.drawText(
+        QRectF(area.left(), layout.footerTop(), area.width(), area.bottom() - layout.footerTop()),
+        Qt::TextWordWrap, provenanceText(section.decimalSeparator));
 }
 
-Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections,
+              const CaseDetails &details) {
     Layout layout(pageLayout, details);
     for (std::size_t i = 0; i < sections.size(); ++i)
         layout.addSection(i, sections[i]);
@@ -268,7 +286,8 @@ double ChartPlacement::xFor(double t) const {
     return plot.left() + (t - axis.low) / (axis.high - axis.low) * plot.width();
 }
 
-ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::vector<ReportSection> &sections,
+ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
+                                          const std::vector<ReportSection> &sections,
                                           const CaseDetails &details) {
     return layOut(layout, sections, details).result();
 }
@@ -307,8 +326,11 @@ std::string ScoringTimeNow() {
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc() / 60;
     const int magnitude = std::abs(offset);
-    return (now.toString(QStringLiteral("yyyy-MM-dd HH:mm ")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-            QStringLiteral("%1:%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0')))
+    return (now.toString(QStringLiteral("yyyy-MM-dd HH:mm ")) +
+            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+            QStringLiteral("%1:%2")
+                .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+                .arg(magnitude % 60, 2, 10, QLatin1Char('0')))
         .toStdString();
 }
 
@@ -361,9 +383,11 @@ struct PdfObject {
 
 // The PDF with `objects` added or replaced as an incremental update: the bytes Qt wrote stay as
 // they are, and the new objects, a cross-reference section and a trailer follow them.
-QByteArray withIncrementalUpdate(QByteArray pdf, std::vector<PdfObject> objects, const QByteArray &information) {
+QByteArray withIncrementalUpdate(QByteArray pdf, std::vector<PdfObject> objects,
+                                 const QByteArray &information) {
     static const QRegularExpression trailerPattern(
-        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"), QRegularExpression::DotMatchesEverythingOption);
+        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch trailer;
     for (auto matches = trailerPattern.globalMatch(QString::fromLatin1(pdf)); matches.hasNext();)
         trailer = matches.next();
@@ -383,20 +407,22 @@ QByteArray withIncrementalUpdate(QByteArray pdf, std::vector<PdfObject> objects,
         pdf += '\n';
     QByteArray xref = "xref\n";
     for (const PdfObject &object : objects) {
-        xref += QByteArray::number(object.number) + " 1\n" + QByteArray::number(pdf.size()).rightJustified(10, '0') +
-                " 00000 n \n";
+        xref += QByteArray::number(object.number) + " 1\n" +
+                QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
         pdf += QByteArray::number(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
     }
     const qsizetype xrefAt = pdf.size();
-    pdf += xref + "trailer\n<<\n/Size " + QByteArray::number(informationObject + 1) + "\n/Root " + root.toLatin1() +
-           " 0 R\n/Info " + QByteArray::number(informationObject) + " 0 R\n/Prev " +
-           trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    pdf += xref + "trailer\n<<\n/Size " + QByteArray::number(informationObject + 1) + "\n/Root " +
+           root.toLatin1() + " 0 R\n/Info " + QByteArray::number(informationObject) +
+           " 0 R\n/Prev " + trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" +
+           QByteArray::number(xrefAt) + "\n%%EOF\n";
     return pdf;
 }
 
 QByteArray informationDictionary(const DocumentMetadata &metadata) {
-    QByteArray dictionary = "<<\n/Title " + pdfString(metadata.title) + "\n/Subject " + pdfString(metadata.subject) +
-                            "\n/Keywords " + pdfString(metadata.keywords) + "\n/Creator " +
+    QByteArray dictionary = "<<\n/Title " + pdfString(metadata.title) + "\n/Subject " +
+                            pdfString(metadata.subject) + "\n/Keywords " +
+                            pdfString(metadata.keywords) + "\n/Creator " +
                             pdfString(std::string(ProgramName)) + "\n/Producer " +
                             pdfString(std::string(ProgramName) + " (Qt " + qVersion() + ")");
     if (!metadata.author.empty())
@@ -406,8 +432,9 @@ QByteArray informationDictionary(const DocumentMetadata &metadata) {
 
 // The characters beyond U+FFFF that the document draws, each once, by the PDF name of the font
 // that draws them, in the order they are first drawn (each page's header, then its text).
-std::map<QByteArray, std::vector<char32_t>> charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections,
-                                                                        const CaseDetails &details) {
+std::map<QByteArray, std::vector<char32_t>>
+charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections,
+                              const CaseDetails &details) {
     std::vector<std::pair<QString, QFont>> texts;
     for (const std::string &line : CaseHeaderLines(details))
         texts.emplace_back(ToQString(line), sans(TextSize));
@@ -427,7 +454,8 @@ std::map<QByteArray, std::vector<char32_t>> charactersBeyondTheFirstPlane(const 
             layout.endLayout();
             const QList<QGlyphRun> runs = layout.glyphRuns();
             if (!runs.isEmpty())
-                byFont[runs.constFirst().rawFont().familyName().remove(QLatin1Char(' ')).toLatin1()].push_back(character);
+                byFont[runs.constFirst().rawFont().familyName().remove(QLatin1Char(' ')).toLatin1()]
+                    .push_back(character);
         }
     return byFont;
 }
@@ -443,10 +471,13 @@ QByteArray utf16Hex(char32_t character) {
 // drawn but missing from the text a reader searches and copies. A font's glyphs are numbered in
 // the order first drawn; those the map lacks are, in that order, the characters beyond U+FFFF
 // that the font drew. Their mappings are added to each such font's map.
-std::vector<PdfObject> completedTextMaps(const QByteArray &pdf, const std::map<QByteArray, std::vector<char32_t>> &byFont) {
+std::vector<PdfObject>
+completedTextMaps(const QByteArray &pdf,
+                  const std::map<QByteArray, std::vector<char32_t>> &byFont) {
     static const QRegularExpression fontPattern(
         QStringLiteral("/Subtype /Type0\\s*/BaseFont /(\\S+)[^>]*?/ToUnicode (\\d+) 0 R"));
-    static const QRegularExpression mapped(QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]{4})> (\\[[^\\]]*\\]|<[0-9A-F]+>)"));
+    static const QRegularExpression mapped(
+        QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]{4})> (\\[[^\\]]*\\]|<[0-9A-F]+>)"));
     std::vector<PdfObject> objects;
     const QString text = QString::fromLatin1(pdf);
     for (auto fonts = fontPattern.globalMatch(text); fonts.hasNext();) {
@@ -456,7 +487,8 @@ std::vector<PdfObject> completedTextMaps(const QByteArray &pdf, const std::map<Q
             continue;
         const int number = font.captured(2).toInt();
         const QRegularExpression objectPattern(
-            QStringLiteral("\\b%1 0 obj\\s*<<\\s*/Length \\d+\\s*>>\\s*stream\\n(.*?)endcmap").arg(number),
+            QStringLiteral("\\b%1 0 obj\\s*<<\\s*/Length \\d+\\s*>>\\s*stream\\n(.*?)endcmap")
+                .arg(number),
             QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch object = objectPattern.match(text);
         if (!object.hasMatch())
@@ -464,7 +496,8 @@ std::vector<PdfObject> completedTextMaps(const QByteArray &pdf, const std::map<Q
         QSet<int> covered;
         for (auto ranges = mapped.globalMatch(object.captured(1)); ranges.hasNext();) {
             const QRegularExpressionMatch range = ranges.next();
-            for (int cid = range.captured(1).toInt(nullptr, 16); cid <= range.captured(2).toInt(nullptr, 16); ++cid)
+            for (int cid = range.captured(1).toInt(nullptr, 16);
+                 cid <= range.captured(2).toInt(nullptr, 16); ++cid)
                 covered.insert(cid);
         }
         QByteArray added;
@@ -472,18 +505,22 @@ std::vector<PdfObject> completedTextMaps(const QByteArray &pdf, const std::map<Q
         for (const char32_t character : found->second) {
             while (covered.contains(cid))
                 ++cid;
-            added += '<' + QByteArray::number(cid++, 16).rightJustified(4, '0').toUpper() + "> <" + utf16Hex(character) + ">\n";
+            added += '<' + QByteArray::number(cid++, 16).rightJustified(4, '0').toUpper() + "> <" +
+                     utf16Hex(character) + ">\n";
         }
-        const QByteArray map = object.captured(1).toLatin1() + QByteArray::number(found->second.size()) +
-                               " beginbfchar\n" + added + "endbfchar\nendcmap\nCMapName currentdict /CMap "
+        const QByteArray map = object.captured(1).toLatin1() +
+                               QByteArray::number(found->second.size()) + " beginbfchar\n" + added +
+                               "endbfchar\nendcmap\nCMapName currentdict /CMap "
                                "defineresource pop\nend\nend\n";
-        objects.push_back({number, "<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream"});
+        objects.push_back({number, "<< /Length " + QByteArray::number(map.size()) +
+                                       " >>\nstream\n" + map + "\nendstream"});
     }
     return objects;
 }
 } // namespace
 
-QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections,
+                               const CaseDetails &details) {
     QString missing;
     for (const char32_t character : documentText(sections, details).toUcs4()) {
         const QString shown = QString::fromUcs4(&character, 1);
@@ -499,7 +536,8 @@ QPageLayout LocalePageLayout() {
                        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
-Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
+                                     const CaseDetails &details) {
     const DocumentMetadata metadata = MetadataFor(details);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -513,8 +551,9 @@ Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
         if (const Outcome painted = PaintReportDocument(writer, sections, details); !painted.ok())
             return painted;
     }
-    return withIncrementalUpdate(bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
-                                 informationDictionary(metadata));
+    return withIncrementalUpdate(
+        bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
+        informationDictionary(metadata));
 }
 
 } // namespace zalk

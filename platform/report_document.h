@@ -36,7 +36,8 @@ struct ReportDocumentLayout {
 // own, the report's lines up to its outputs (wrapped at blanks), the T-score profile chart (with
 // a line saying so where the report's text was changed), and the outputs. Laid out in points on
 // the page of `layout`, the same for every route (export, preview, print, --pdf).
-ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout, const std::vector<ReportSection> &sections,
+ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
+                                          const std::vector<ReportSection> &sections,
                                           const CaseDetails &details = {});
 
 // Paints the document on a paged device (a PDF writer, a printer, a print preview), starting on
@@ -47,7 +48,8 @@ Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportS
 
 // The characters of the document's text that no installed font can draw, each once, in the
 // order met; empty when every character has a glyph in some font.
-QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections, const CaseDetails &details);
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections,
+                               const CaseDetails &details);
 
 // When a Compute scored, as the document states it: local date and time to the minute, with
 // the offset from UTC ("2026-12-15 10:56 +01:00").
@@ -58,6 +60,7 @@ QPageLayout LocalePageLayout();
 
 // The document as a PDF (fonts embedded) on the locale's paper, with the case in its metadata
 // (title, subject, author, keywords), or why it cannot be made.
-Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections, const CaseDetails &details = {});
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
+                                     const CaseDetails &details = {});
 
 } // namespace zalk

@@ -21,9 +21,10 @@ void prepare(QPrinter &printer) {
 // is never taken for a printed document.
 Outcome checkPrinted(QPrinter &printer, const Outcome &painted) {
     if (!painted.ok())
-        return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
-                                   .arg(printer.printerName(), QString::fromStdString(painted.reason()))
-                                   .toStdString());
+        return Outcome::Failed(
+            QStringLiteral("Printing on %1 failed: %2.")
+                .arg(printer.printerName(), QString::fromStdString(painted.reason()))
+                .toStdString());
     if (printer.outputFormat() == QPrinter::NativeFormat)
         return CheckJobAccepted(printer.printerName());
     return Outcome::Done();
@@ -38,22 +39,25 @@ Result<bool> PrintReportDocument(QWidget *parent, const std::vector<ReportSectio
     dialog.setWindowTitle(QStringLiteral("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (const Outcome printed = checkPrinted(printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
+    if (const Outcome printed = checkPrinted(
+            printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
         !printed.ok())
         return printed;
     return true;
 }
 
-Outcome PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections, const CaseDetails &details) {
+Outcome PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections,
+                              const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintPreviewDialog preview(&printer, parent);
     // The preview paints to draw its pages and, when its print button is used, once more to
     // print; the dialog is accepted only after that last painting.
     Outcome painted = Outcome::Failed("the document was not drawn");
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
-        painted = PaintReportDocument(*target, sections, details, target->pageRanges());
-    });
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+            painted = PaintReportDocument(*target, sections, details, target->pageRanges());
+        });
     if (preview.exec() == QDialog::Accepted)
         return checkPrinted(printer, painted);
     return Outcome::Done();

@@ -18,7 +18,9 @@ namespace zalk {
 namespace {
 Outcome fail(const QString &what, const QString &path, const std::string &reason) {
     return Outcome::Failed(
-        QStringLiteral("%1 %2:\n%3").arg(what, QDir::toNativeSeparators(path), QString::fromStdString(reason)).toStdString());
+        QStringLiteral("%1 %2:\n%3")
+            .arg(what, QDir::toNativeSeparators(path), QString::fromStdString(reason))
+            .toStdString());
 }
 
 Outcome fail(const QString &what, const QString &path, const QString &reason) {
@@ -30,16 +32,19 @@ Outcome WriteFileSafely(const QString &path, const QByteArray &bytes) {
     OutputFile file(path, OutputFile::FifoReader::WaitBriefly);
     if (const Outcome opened = file.open(); !opened.ok())
         return fail(QStringLiteral("Cannot create the file"), path, opened.reason());
-    Outcome written = file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    Outcome written =
+        file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (written.ok())
         written = file.commit();
-    return written.ok() ? written : fail(QStringLiteral("Cannot write the file"), path, written.reason());
+    return written.ok() ? written
+                        : fail(QStringLiteral("Cannot write the file"), path, written.reason());
 }
 
 Outcome MakeFolderFor(const QString &filePath) {
     const QString folder = QFileInfo(filePath).absolutePath();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(NativePath(folder).toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(NativePath(folder).toStdString()),
+                                        error);
     if (error)
         return fail(QStringLiteral("Cannot create the folder"), folder, error.message());
     return Outcome::Done();
@@ -47,7 +52,8 @@ Outcome MakeFolderFor(const QString &filePath) {
 
 Outcome RemoveFile(const QString &path) {
     if (::unlink(NativePath(path).constData()) != 0 && errno != ENOENT)
-        return fail(QStringLiteral("Cannot delete the file"), path, QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(QStringLiteral("Cannot delete the file"), path,
+                    QString::fromLocal8Bit(std::strerror(errno)));
     return Outcome::Done();
 }
 

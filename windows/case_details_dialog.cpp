@@ -17,7 +17,8 @@ constexpr int FieldLength = 80;
 const QString IsoDate = QStringLiteral("yyyy-MM-dd");
 } // namespace
 
-CaseDetailsDialog::CaseDetailsDialog(const CaseDetails &details, QWidget *parent) : QDialog(parent) {
+CaseDetailsDialog::CaseDetailsDialog(const CaseDetails &details, QWidget *parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("dlgCaseDetails"));
     setWindowTitle(QStringLiteral("Case details"));
     auto *form = new QFormLayout(this);
@@ -49,12 +50,14 @@ CaseDetailsDialog::CaseDetailsDialog(const CaseDetails &details, QWidget *parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     // Tab follows the form from top to bottom, whatever order the fields were made in.
-    const QList<QWidget *> order = {caseId_, informantName_, informantRelationship_, assessedGiven_, assessedOn_,
-                                    examiner_, buttons};
+    const QList<QWidget *> order = {caseId_,        informantName_, informantRelationship_,
+                                    assessedGiven_, assessedOn_,    examiner_,
+                                    buttons};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (QWidget *labelled : {static_cast<QWidget *>(caseId_), static_cast<QWidget *>(informantName_),
-                              static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(examiner_)})
+    for (QWidget *labelled :
+         {static_cast<QWidget *>(caseId_), static_cast<QWidget *>(informantName_),
+          static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(examiner_)})
         if (auto *label = qobject_cast<QLabel *>(form->labelForField(labelled)))
             labelled->setAccessibleName(label->text().remove(QLatin1Char('&')).chopped(1));
 }
@@ -68,7 +71,8 @@ QLineEdit *CaseDetailsDialog::field(const char *name, const std::string &text) {
 
 CaseDetails CaseDetailsDialog::details() const {
     const auto text = [](const QLineEdit *edit) { return edit->text().trimmed().toStdString(); };
-    CaseDetails details{text(caseId_), text(informantName_), text(informantRelationship_), {}, text(examiner_)};
+    CaseDetails details{
+        text(caseId_), text(informantName_), text(informantRelationship_), {}, text(examiner_)};
     if (assessedGiven_->isChecked())
         details.assessedOn = assessedOn_->date().toString(IsoDate).toStdString();
     return details;

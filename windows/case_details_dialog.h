@@ -16,11 +16,11 @@ namespace zalk {
 class CaseDetailsDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     CaseDetailsDialog(const CaseDetails &details, QWidget *parent = nullptr);
     CaseDetails details() const;
 
-private:
+  private:
     QLineEdit *field(const char *name, const std::string &text);
 
     QLineEdit *caseId_ = nullptr;

@@ -13,20 +13,22 @@ Outcome DataFileStore::makeFolder() const {
 Outcome DataFileStore::save(const DataFileContent &content) const {
     if (Outcome made = makeFolder(); !made.ok())
         return made;
-    return WriteFileSafely(location_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
+    return WriteFileSafely(location_.path,
+                           QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
 }
 
 Result<std::optional<QByteArray>> DataFileStore::readText() const {
     // Until the program has a folder of its own for the data file, it reads one it kept
     // elsewhere before; once it has (a Compute or Clear Data made it), never again.
-    const bool ownFile =
-        location_.earlierPath.isEmpty() || QFileInfo::exists(QFileInfo(location_.path).absolutePath());
+    const bool ownFile = location_.earlierPath.isEmpty() ||
+                         QFileInfo::exists(QFileInfo(location_.path).absolutePath());
     const QString path = ownFile ? location_.path : location_.earlierPath;
     // A folder of the data file's name is no data file: there is nothing to say about it.
     // A device or FIFO is never opened: it could block the start or never end.
     const QFileInfo file(path);
     if (file.exists() && !file.isDir() && !file.isFile())
-        return Outcome::Failed("The data file " + path.toStdString() + " is not a regular file, so it was not read.");
+        return Outcome::Failed("The data file " + path.toStdString() +
+                               " is not a regular file, so it was not read.");
     if (!file.isFile())
         return std::optional<QByteArray>();
     const Result<QByteArray> text = ReadFileStart(path, MaxDataFileBytes);

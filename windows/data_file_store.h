@@ -13,7 +13,7 @@ namespace zalk {
 // Where the worksheet keeps the entries of its last Compute so that the next start shows them:
 // written whole, read at the start, deleted by Clear Data.
 class DataFileStore {
-public:
+  public:
     explicit DataFileStore(DataFileLocation location) : location_(std::move(location)) {}
 
     const QString &path() const { return location_.path; }
@@ -23,7 +23,7 @@ public:
     Result<std::optional<QByteArray>> readText() const;
     Outcome clear() const;
 
-private:
+  private:
     Outcome makeFolder() const;
 
     DataFileLocation location_;

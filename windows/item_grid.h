@@ -8,7 +8,7 @@ namespace zalk {
 // can tell it from Qt's own tables (see InstallAccessibilityRules): hidden, it offers no cells.
 class ItemGrid : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     using QTableWidget::QTableWidget;
     // Showing or hiding it renews what assistive technology sees of it.
     void setVisible(bool visible) override;

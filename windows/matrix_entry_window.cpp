@@ -4,11 +4,11 @@
 #include "fonts.h"
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QApplication>
 #include <QStyle>
 
 namespace zalk {
@@ -60,7 +60,9 @@ ScrolledArea scrolledArea(QSize needed) {
     return {needed.expandedTo(shown), horizontal, vertical};
 }
 
-QString cellText(double value) { return QString::fromStdString(CorrelationCellText(value)); }
+QString cellText(double value) {
+    return QString::fromStdString(CorrelationCellText(value));
+}
 } // namespace
 
 MatrixWindowButton::MatrixWindowButton(const QString &caption, const char *name,
@@ -82,22 +84,25 @@ void MatrixButton::Click() {
 ClearMatrixButton::ClearMatrixButton(MatrixEntryWindow *window)
     : MatrixWindowButton(QStringLiteral("Clear Data"), "ClearBtn", window) {}
 
-void ClearMatrixButton::Click() { window_->clearBelowDiagonal(); }
+void ClearMatrixButton::Click() {
+    window_->clearBelowDiagonal();
+}
 
 ReturnMatrixButton::ReturnMatrixButton(MatrixEntryWindow *window)
     : MatrixWindowButton(QStringLiteral("Return to Worksheet"), "ReturnBtn", window) {}
 
-void ReturnMatrixButton::Click() { window_->returnToWorksheet(); }
+void ReturnMatrixButton::Click() {
+    window_->returnToWorksheet();
+}
 
 MatrixEntryWindow::MatrixEntryWindow(WorkingMatrixTable &matrix, MatrixOrder order,
                                      const QString &caption, const QString &bottomText,
                                      const QString &sideText, QWidget *owner,
                                      bool lowerTriangleOnly, Dialogs &dialogs)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      matrix_(matrix),
-      order_{std::clamp(order.columns, 0, MaxMatrixEntryOrder), std::clamp(order.rows, 0, MaxMatrixEntryOrder)},
-      lowerTriangleOnly_(lowerTriangleOnly),
-      dialogs_(dialogs) {
+      matrix_(matrix), order_{std::clamp(order.columns, 0, MaxMatrixEntryOrder),
+                              std::clamp(order.rows, 0, MaxMatrixEntryOrder)},
+      lowerTriangleOnly_(lowerTriangleOnly), dialogs_(dialogs) {
     setObjectName(QStringLiteral("SqMatFrm"));
     setWindowTitle(caption);
     setFixedSize(WindowWidth, WindowHeight);
@@ -112,14 +117,18 @@ MatrixEntryWindow::MatrixEntryWindow(WorkingMatrixTable &matrix, MatrixOrder ord
     scrollArea_->setObjectName(QStringLiteral("SqMatScroll"));
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setGeometry(0, 0, WindowWidth, WindowHeight);
-    const ScrolledArea area = scrolledArea({PanelLeft + panelWidth + PanelLeft, stripTop + StripHeight + 6});
-    scrollArea_->setHorizontalScrollBarPolicy(area.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    scrollArea_->setVerticalScrollBarPolicy(area.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const ScrolledArea area =
+        scrolledArea({PanelLeft + panelWidth + PanelLeft, stripTop + StripHeight + 6});
+    scrollArea_->setHorizontalScrollBarPolicy(area.horizontal ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+    scrollArea_->setVerticalScrollBarPolicy(area.vertical ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     content->resize(area.size);
     scrollArea_->setWidget(content);
 
-    QFrame *gridPanel = panel(content, QFrame::Raised, {PanelLeft, PanelTop, panelWidth, panelHeight});
+    QFrame *gridPanel =
+        panel(content, QFrame::Raised, {PanelLeft, PanelTop, panelWidth, panelHeight});
     panel(content, QFrame::Sunken, {PanelLeft, stripTop, panelWidth, StripHeight});
     createCells(content);
     createLabels(gridPanel, bottomText, sideText);
@@ -160,7 +169,8 @@ void MatrixEntryWindow::createCells(QWidget *content) {
             cell->setFont(cellFont);
             cell->setMaxLength(CellMaxLength);
             // Cells keep their 16 pixels: a thin border and no padding, so rows never overlap.
-            cell->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid gray; padding: 0px; }"));
+            cell->setStyleSheet(
+                QStringLiteral("QLineEdit { border: 1px solid gray; padding: 0px; }"));
             cell->setProperty("zeroConfirmed", false);
             if (r == c) {
                 cell->setReadOnly(true);
@@ -190,7 +200,8 @@ void MatrixEntryWindow::createLabels(QWidget *gridPanel, const QString &bottomTe
     heading->hide();
     QLabel *bottom = label(gridPanel, bottomText, 0, CellHeight * (order_.rows + 2) + 30,
                            gridPanel->width(), Qt::AlignHCenter);
-    bottom->move((CellWidth * order_.columns) / 2 + 44 - bottom->sizeHint().width() / 2, bottom->y());
+    bottom->move((CellWidth * order_.columns) / 2 + 44 - bottom->sizeHint().width() / 2,
+                 bottom->y());
     bottom->hide();
     for (int k = 0; k < sideText.size(); ++k)
         label(gridPanel, sideText.mid(k, 1), 10, CellHeight * k + 36, 9);
@@ -253,8 +264,8 @@ void MatrixEntryWindow::showEvent(QShowEvent *event) {
 
 MatrixEntryOutcome ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order,
                                    const QString &caption, const QString &bottomText,
-                                   const QString &sideText, QWidget *owner,
-                                   bool lowerTriangleOnly, Dialogs &dialogs) {
+                                   const QString &sideText, QWidget *owner, bool lowerTriangleOnly,
+                                   Dialogs &dialogs) {
     MatrixEntryWindow window(matrix, order, caption, bottomText, sideText, owner, lowerTriangleOnly,
                              dialogs);
     window.exec();

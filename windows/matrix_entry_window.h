@@ -23,18 +23,18 @@ enum class MatrixEntryOutcome { Continued, ReturnedToWorksheet };
 // A button of the matrix entry window; each kind does its own work when clicked.
 class MatrixWindowButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     MatrixWindowButton(const QString &caption, const char *name, MatrixEntryWindow *window);
     virtual void Click() = 0;
 
-protected:
+  protected:
     MatrixEntryWindow *window_;
 };
 
 // "Continue": checks every cell, stores the values and closes the window.
 class MatrixButton : public MatrixWindowButton {
     Q_OBJECT
-public:
+  public:
     explicit MatrixButton(MatrixEntryWindow *window);
     void Click() override;
 };
@@ -42,7 +42,7 @@ public:
 // "Clear Data": sets the cells below the diagonal to zero, after asking.
 class ClearMatrixButton : public MatrixWindowButton {
     Q_OBJECT
-public:
+  public:
     explicit ClearMatrixButton(MatrixEntryWindow *window);
     void Click() override;
 };
@@ -50,7 +50,7 @@ public:
 // "Return to Worksheet": leaves without checking or storing anything.
 class ReturnMatrixButton : public MatrixWindowButton {
     Q_OBJECT
-public:
+  public:
     explicit ReturnMatrixButton(MatrixEntryWindow *window);
     void Click() override;
 };
@@ -59,7 +59,7 @@ public:
 // it is given (1 to 50 in each direction).
 class MatrixEntryWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     MatrixEntryWindow(WorkingMatrixTable &matrix, MatrixOrder order, const QString &caption,
                       const QString &bottomText, const QString &sideText, QWidget *owner,
                       bool lowerTriangleOnly, Dialogs &dialogs);
@@ -73,14 +73,14 @@ public:
     void returnToWorksheet();
     MatrixEntryOutcome outcome() const { return outcome_; }
 
-public slots:
+  public slots:
     // The window has no close box: Escape and closing requests leave it open.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void createCells(QWidget *content);
     void createLabels(QWidget *gridPanel, const QString &bottomText, const QString &sideText);
     bool checkAndStoreCell(int column, int row);
@@ -98,7 +98,7 @@ private:
 // it; after Continue the checked values are in `matrix`.
 MatrixEntryOutcome ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order,
                                    const QString &caption, const QString &bottomText,
-                                   const QString &sideText, QWidget *owner,
-                                   bool lowerTriangleOnly, Dialogs &dialogs);
+                                   const QString &sideText, QWidget *owner, bool lowerTriangleOnly,
+                                   Dialogs &dialogs);
 
 } // namespace zalk

@@ -30,7 +30,9 @@ void NotesField::entered() {
         resize(TallHeight);
 }
 
-void NotesField::left() { resize(ShortHeight); }
+void NotesField::left() {
+    resize(ShortHeight);
+}
 
 void NotesField::keyReleased(int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -61,7 +63,8 @@ void NotesField::limitLength() {
     const int cutStart = std::max(0, insertedEnd - excess);
     QTextCursor cursor(memo_->document());
     cursor.setPosition(cutStart);
-    cursor.setPosition(std::min(cutStart + excess, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+    cursor.setPosition(std::min(cutStart + excess, static_cast<int>(text.size())),
+                       QTextCursor::KeepAnchor);
     {
         const QSignalBlocker blocker(memo_);
         cursor.removeSelectedText();

@@ -13,7 +13,7 @@ namespace zalk {
 // in with more; at most NotesMaxLength characters, the excess of an insertion cut from its end
 // so that what was there stays.
 class NotesField : public QObject {
-public:
+  public:
     // `overlapped`: the controls the taller notes reach over; they stay visible and take their
     // own clicks.
     NotesField(QPlainTextEdit *memo, std::vector<QWidget *> overlapped);
@@ -24,7 +24,7 @@ public:
     void left();
     void keyReleased(int key);
 
-private:
+  private:
     void resize(int height);
     void limitLength();
 

@@ -13,13 +13,13 @@ class Dialogs;
 // refused (text and caret stay as they were, the user hears why); on release of a key, a text
 // longer than the fields take is cut, with the message, and selected.
 class NumericEntryFilter : public QObject {
-public:
+  public:
     NumericEntryFilter(Dialogs &dialogs, QObject *parent) : QObject(parent), dialogs_(dialogs) {}
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     // True when the key is refused.
     bool refusesKey(const QKeyEvent &event);
     void checkLength(QLineEdit &field);

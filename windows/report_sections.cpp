@@ -24,10 +24,13 @@ void ReportSections::holdEnds() {
 void ReportSections::add(int start, int end, ReportSection scored) {
     for (Tracked &report : reports_)
         report.end.setKeepPositionOnInsert(false);
-    reports_.push_back({cursorAt(document_, start, true), cursorAt(document_, end, false), std::move(scored)});
+    reports_.push_back(
+        {cursorAt(document_, start, true), cursorAt(document_, end, false), std::move(scored)});
 }
 
-void ReportSections::clear() { reports_.clear(); }
+void ReportSections::clear() {
+    reports_.clear();
+}
 
 std::vector<ReportSection> ReportSections::current() const {
     std::vector<ReportSection> sections;

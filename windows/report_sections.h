@@ -14,7 +14,7 @@ namespace zalk {
 // the clinical document holds each report as it now stands: a report deleted by hand is left
 // out, and one whose text was changed is marked as edited (its chart keeps the computed figures).
 class ReportSections {
-public:
+  public:
     explicit ReportSections(QTextDocument *document);
 
     // Call before the program appends text at the end of the document: the last report's end
@@ -26,7 +26,7 @@ public:
     // Every report still in the text, its lines as they now stand.
     std::vector<ReportSection> current() const;
 
-private:
+  private:
     struct Tracked {
         QTextCursor start;
         QTextCursor end;

@@ -46,8 +46,7 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      dialogs_(dialogs),
-      settings_(options.settings),
+      dialogs_(dialogs), settings_(options.settings),
       dataFile_(options.dataFile.path.isEmpty() ? ProgramDataFileLocation() : options.dataFile) {
     InstallAccessibilityRules();
     setWindowIcon(ProgramIcon());
@@ -144,11 +143,17 @@ void TfrmTemplate::FormShow() {
     }
 }
 
-void TfrmTemplate::memoCommentsEnter() { notes_->entered(); }
+void TfrmTemplate::memoCommentsEnter() {
+    notes_->entered();
+}
 
-void TfrmTemplate::memoCommentsExit() { notes_->left(); }
+void TfrmTemplate::memoCommentsExit() {
+    notes_->left();
+}
 
-void TfrmTemplate::memoCommentsKeyUp(int key) { notes_->keyReleased(key); }
+void TfrmTemplate::memoCommentsKeyUp(int key) {
+    notes_->keyReleased(key);
+}
 
 void TfrmTemplate::ExitBtnClick() {
     if (dialogs_.confirm(std::string(ExitQuestion)))
@@ -210,7 +215,8 @@ void TfrmTemplate::cmdComputeClick() {
     // The matrix order comes from its field; with fewer fields in use there is no matrix to type.
     const double order = outcome.scored.values[MatrixOrderField - 1];
     if (settings_.UseMatrix && IsInputRowVisible(MatrixOrderField, settings_.InputCount)) {
-        if (const auto refused = CheckMatrixOrder(std::string(InputLabels[MatrixOrderField - 1]), order))
+        if (const auto refused =
+                CheckMatrixOrder(std::string(InputLabels[MatrixOrderField - 1]), order))
             return refuseEntry(*refused);
         if (!runMatrixStep(static_cast<int>(order)))
             return;

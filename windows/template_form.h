@@ -39,7 +39,7 @@ struct WorksheetOptions {
 class TfrmTemplate : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Messages, questions and file errors go to `dialogs`.
     explicit TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options = {},
                           QWidget *parent = nullptr);
@@ -54,26 +54,26 @@ public:
     Outcome SaveCurrentData();
     void SizeGrid();
 
-public slots:
+  public slots:
     void cmdComputeClick();
     void btnclearDataClick();
     void ExitBtnClick();
     void cmdHelpClick();
     void cmdReturnClick();
 
-signals:
+  signals:
     // The program is to end: Exit answered Yes, or the window was closed.
     void exitRequested();
     // A Compute passed: its report is to be shown. The worksheet hides itself after this.
     void resultsReady(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void createControls();
     void createInputRows();
     void createGridControls();

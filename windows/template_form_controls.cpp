@@ -3,9 +3,9 @@
 
 #include "accessibility.h"
 #include "fonts.h"
+#include "item_grid.h"
 #include "program_config.h"
 #include "qt_text.h"
-#include "item_grid.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -173,7 +173,8 @@ void TfrmTemplate::createButtons() {
     const QFont bold = SystemFont(13, true);
     cmdReturn = button(pan1, "cmdReturn", QStringLiteral("Close Help"), 400, 6, 161, 37, bold);
     cmdCompute = button(this, "cmdCompute", QStringLiteral("Compute"), 28, 506, 165, 37, bold);
-    btnclearData = button(this, "btnclearData", QStringLiteral("Clear Data "), 220, 506, 161, 37, bold);
+    btnclearData =
+        button(this, "btnclearData", QStringLiteral("Clear Data "), 220, 506, 161, 37, bold);
     ExitBtn = button(this, "ExitBtn", QStringLiteral("Exit"), 603, 506, 161, 37, bold);
 }
 
@@ -208,16 +209,18 @@ void TfrmTemplate::fillHelpPanel() {
         QStringLiteral("There is the option to have a single title line preceding the matrix. If "
                        "using this option "),
         QStringLiteral("then it should take the form below:"),
-    }.join(QLatin1Char('\n')));
+    }
+                               .join(QLatin1Char('\n')));
 
-    auto *labelx = fixedLabel(pnlHelp, "Labelx", QStringLiteral("Title: This is a correlation matrix"),
-                              8, 176, 315, 17);
+    auto *labelx = fixedLabel(
+        pnlHelp, "Labelx", QStringLiteral("Title: This is a correlation matrix"), 8, 176, 315, 17);
     labelx->setFont(CourierNewPixels(15));
     labelx->setStyleSheet(QStringLiteral("color: black;"));
-    auto *label9 = fixedLabel(pnlHelp, "Label9",
-                              QStringLiteral("Below is an example of a file setup for a correlation "
-                                             "matrix that has 4 variables:"),
-                              8, 216, 656, 16);
+    auto *label9 =
+        fixedLabel(pnlHelp, "Label9",
+                   QStringLiteral("Below is an example of a file setup for a correlation "
+                                  "matrix that has 4 variables:"),
+                   8, 216, 656, 16);
     label9->setFont(CourierNewPixels(13));
     label9->setStyleSheet(QStringLiteral("color: navy;"));
 
@@ -229,7 +232,8 @@ void TfrmTemplate::fillHelpPanel() {
 
 void TfrmTemplate::setTabOrder() {
     QList<QWidget *> order(inputFields_.begin(), inputFields_.end());
-    order << grdData << memoComments << cmdReturn << cmdCompute << btnclearData << cmdHelp << ExitBtn;
+    order << grdData << memoComments << cmdReturn << cmdCompute << btnclearData << cmdHelp
+          << ExitBtn;
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -45,8 +45,8 @@ Outcome TfrmTemplate::readPreviousData() {
         return Outcome::Done();
     }
     const QByteArray &bytes = *text.value();
-    const RestoredData data =
-        ParseDataFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), settings_);
+    const RestoredData data = ParseDataFile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), settings_);
     restore(data);
     if (!data.complete())
         return Outcome::Failed(data.problem);
@@ -65,8 +65,9 @@ void TfrmTemplate::restore(const RestoredData &data) {
         sizeGridCells();
         for (std::size_t r = 0; r < data.gridCells.size(); ++r)
             for (std::size_t c = 0; c < data.gridCells[r].size(); ++c)
-                grdData->setItem(static_cast<int>(r), static_cast<int>(c) + 1,
-                                 new QTableWidgetItem(QString::fromStdString(data.gridCells[r][c])));
+                grdData->setItem(
+                    static_cast<int>(r), static_cast<int>(c) + 1,
+                    new QTableWidgetItem(QString::fromStdString(data.gridCells[r][c])));
         if (data.gridComplete)
             SizeGrid();
     }

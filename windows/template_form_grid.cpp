@@ -95,7 +95,9 @@ void TfrmTemplate::FormActivate() {
         setGridCurrentCell(1, 1);
 }
 
-void TfrmTemplate::grdDataExit() { setGridCurrentCell(1, 0); }
+void TfrmTemplate::grdDataExit() {
+    setGridCurrentCell(1, 0);
+}
 
 void TfrmTemplate::txtInput1Exit() {
     if (grdData->isVisible())

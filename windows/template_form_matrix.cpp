@@ -12,8 +12,9 @@ bool TfrmTemplate::runMatrixStep(int order) {
         for (int j = 1; j <= order; ++j)
             (*working)[i][j] = previousDataFound_ ? matrixValues_[i][j] : (i == j ? 1.0 : 0.0);
     hide();
-    const MatrixEntryOutcome outcome = ShowMatrixEntry(
-        *working, {order, order}, QStringLiteral("Matrix Entry"), QString(), QString(), this, true, dialogs_);
+    const MatrixEntryOutcome outcome =
+        ShowMatrixEntry(*working, {order, order}, QStringLiteral("Matrix Entry"), QString(),
+                        QString(), this, true, dialogs_);
     if (outcome == MatrixEntryOutcome::ReturnedToWorksheet) {
         show();
         return false;

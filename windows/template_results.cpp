@@ -13,15 +13,15 @@
 #include "window_placement.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QDir>
 #include <QMenuBar>
-#include <QShortcut>
-#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -102,7 +102,8 @@ void TfrmTemplateResults::createControls() {
     QWidget::setTabOrder(cmdReturn, cmdExit);
 
     connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
-    connect(cmdClearResults, &QPushButton::clicked, this, &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
     connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
     cmdReturn->setFocus(Qt::OtherFocusReason);
@@ -114,7 +115,8 @@ void TfrmTemplateResults::createMenu() {
     QMenu *file = bar->addMenu(QStringLiteral("Printer options..."));
     file->setObjectName(QStringLiteral("File1"));
     // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
-    const auto addItem = [this, file](const char *caption, const char *name, void (TfrmTemplateResults::*handler)(),
+    const auto addItem = [this, file](const char *caption, const char *name,
+                                      void (TfrmTemplateResults::*handler)(),
                                       const QKeySequence &key) {
         QAction *item = file->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
@@ -122,7 +124,8 @@ void TfrmTemplateResults::createMenu() {
         connect(item, &QAction::triggered, this, handler);
     };
     addItem("Print All", "mnuPrint", &TfrmTemplateResults::mnuPrintClick, QKeySequence::Print);
-    addItem("Print Selection", "mnuPrintSelection", &TfrmTemplateResults::mnuPrintSelectionClick, {});
+    addItem("Print Selection", "mnuPrintSelection", &TfrmTemplateResults::mnuPrintSelectionClick,
+            {});
     // The clinical document: a PDF with the profile chart, its preview, and printing with a choice.
     file->addSeparator();
     addItem("Export PDF...", "mnuExportPdf", &TfrmTemplateResults::mnuExportPdfClick,
@@ -136,10 +139,11 @@ void TfrmTemplateResults::createMenu() {
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdSaveOutputClick);
     AddAboutKey(this, dialogs_);
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [bar, file] {
-        bar->setActiveAction(file->menuAction());
-        file->setActiveAction(file->actions().constFirst());
-    });
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [bar, file] {
+                bar->setActiveAction(file->menuAction());
+                file->setActiveAction(file->actions().constFirst());
+            });
     // Where a finished save is told without a box to dismiss, for the eye and the screen reader;
     // a label of its own, so that menu hints passing through the status bar do not wipe it.
     saveStatus_ = new QLabel(this);
@@ -148,10 +152,13 @@ void TfrmTemplateResults::createMenu() {
     statusBar()->setSizeGripEnabled(false);
     // "Saved" vouches only for the text as it was saved.
     connect(memoResults, &QPlainTextEdit::textChanged, saveStatus_, &QLabel::clear);
-    setFixedSize(ClientWidth, ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
+    setFixedSize(ClientWidth,
+                 ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
-void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+void TfrmTemplateResults::FormCreate() {
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::showEvent(QShowEvent *event) {
     CenterOnScreen(this);
@@ -183,7 +190,10 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
     // The separator belongs to the memo, where reports follow each other, not to the document.
     const auto ownLines = report.lines.begin() + (haveLines ? 1 : 0);
-    ReportSection scored{ScoringTimeNow(), {ownLines, report.lines.end()}, scores, false,
+    ReportSection scored{ScoringTimeNow(),
+                         {ownLines, report.lines.end()},
+                         scores,
+                         false,
                          decimalSeparator.toStdString()};
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : report.cellRejections)
@@ -199,7 +209,8 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         cursor.insertBlock();
     const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
-    const int ownStart = reportStart + (haveLines ? static_cast<int>(text.constFirst().size()) + 1 : 0);
+    const int ownStart =
+        reportStart + (haveLines ? static_cast<int>(text.constFirst().size()) + 1 : 0);
     sections_->add(ownStart, cursor.position(), std::move(scored));
     showFromTop(reportStart);
 }
@@ -215,7 +226,8 @@ void TfrmTemplateResults::showFromTop(int position) {
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {
-    const QString proposed = lastSavePath_.isEmpty() ? QStringLiteral("results.txt") : lastSavePath_;
+    const QString proposed =
+        lastSavePath_.isEmpty() ? QStringLiteral("results.txt") : lastSavePath_;
     const QString path =
         devices_.saveDialog.askSaveFileName(this, proposed, QStringLiteral("*.txt"));
     if (path.isEmpty())

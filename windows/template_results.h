@@ -30,7 +30,7 @@ struct ResultsDevices {
 class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     // Messages, questions and file and printer errors go to `dialogs`.
     TfrmTemplateResults(Dialogs &dialogs, ResultsDevices devices, QWidget *parent = nullptr);
 
@@ -38,7 +38,7 @@ public:
     void AppendResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
                              const QString &decimalSeparator);
 
-public slots:
+  public slots:
     // Shows the window with the caption of the results and appends the report of a Compute.
     void showResults(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
     void cmdSaveOutputClick();
@@ -52,16 +52,16 @@ public slots:
     void mnuPrintDocumentClick();
     void mnuCaseDetailsClick();
 
-signals:
+  signals:
     void exitRequested();
     // "Return to Worksheet": the window has hidden itself.
     void returnToWorksheetRequested();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void createControls();
     void createMenu();
     void FormCreate();

@@ -28,7 +28,9 @@ QString withDeviceLineEnds(QString text) {
 }
 } // namespace
 
-void TfrmTemplateResults::mnuPrintClick() { printText(memoResults->toPlainText()); }
+void TfrmTemplateResults::mnuPrintClick() {
+    printText(memoResults->toPlainText());
+}
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
     const QTextCursor cursor = memoResults->textCursor();
@@ -57,10 +59,11 @@ std::vector<ReportSection> TfrmTemplateResults::documentSections() {
 void TfrmTemplateResults::warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
     const QString missing = CharactersWithoutGlyph(sections, caseDetails_);
     if (!missing.isEmpty())
-        dialogs_.warning(QStringLiteral("No font on this computer can show these characters, so the document "
-                                        "shows an empty box for each: %1")
-                             .arg(missing)
-                             .toStdString());
+        dialogs_.warning(
+            QStringLiteral("No font on this computer can show these characters, so the document "
+                           "shows an empty box for each: %1")
+                .arg(missing)
+                .toStdString());
 }
 
 void TfrmTemplateResults::mnuExportPdfClick() {
@@ -75,13 +78,16 @@ void TfrmTemplateResults::mnuExportPdfClick() {
     // confirmed here.
     const QString named = WithDefaultSuffix(path, QStringLiteral("pdf"));
     if (named != path && QFileInfo::exists(named) &&
-        !dialogs_.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(named).toStdString()))
+        !dialogs_.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?")
+                              .arg(named)
+                              .toStdString()))
         return;
     path = named;
     lastPdfPath_ = path;
     const Result<QByteArray> pdf = ReportDocumentPdf(sections, caseDetails_);
     if (!pdf.ok()) {
-        dialogs_.error("The document for " + path.toStdString() + " could not be made: " + pdf.reason() + ".");
+        dialogs_.error("The document for " + path.toStdString() +
+                       " could not be made: " + pdf.reason() + ".");
         return;
     }
     if (Succeeded(dialogs_, WriteFileSafely(path, pdf.value())))
@@ -100,7 +106,8 @@ void TfrmTemplateResults::mnuPrintDocumentClick() {
     });
 }
 
-void TfrmTemplateResults::printDocument(const std::function<Outcome(const std::vector<ReportSection> &)> &print) {
+void TfrmTemplateResults::printDocument(
+    const std::function<Outcome(const std::vector<ReportSection> &)> &print) {
     const std::vector<ReportSection> sections = documentSections();
     if (sections.empty())
         return;

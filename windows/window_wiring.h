@@ -14,6 +14,7 @@ void ConnectWindows(TfrmTemplate &worksheet, TfrmTemplateResults &results);
 
 // The same, with the results window made by `makeResults` when the first Compute needs it: it is
 // never shown before, and the worksheet appears sooner without it.
-void ConnectWindowsLazily(TfrmTemplate &worksheet, std::function<TfrmTemplateResults *()> makeResults);
+void ConnectWindowsLazily(TfrmTemplate &worksheet,
+                          std::function<TfrmTemplateResults *()> makeResults);
 
 } // namespace zalk

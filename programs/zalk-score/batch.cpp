@@ -31,8 +31,9 @@ QString shownName(const QString &path, const char *standardName) {
 // Opens the input by the bytes of its name.
 zalk::Outcome openInput(QFile &input, const QString &path) {
     if (zalk::IsStandardStream(path))
-        return input.open(stdin, QIODevice::ReadOnly) ? zalk::Outcome::Done()
-                                                      : zalk::Outcome::Failed(input.errorString().toStdString());
+        return input.open(stdin, QIODevice::ReadOnly)
+                   ? zalk::Outcome::Done()
+                   : zalk::Outcome::Failed(input.errorString().toStdString());
     const int descriptor = ::open(zalk::NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return zalk::Outcome::Failed(QString::fromLocal8Bit(std::strerror(errno)).toStdString());
@@ -54,15 +55,17 @@ QString cannotWrite(const QString &name, const zalk::Outcome &failed) {
 
 // A line on the terminal that says how far the input has been read.
 class Progress {
-public:
+  public:
     Progress(const QFile &input, const QString &name, bool fromFile)
-        : total_(input.size()), name_(name), shown_(::isatty(STDERR_FILENO) && fromFile && total_ > ProgressThreshold) {}
+        : total_(input.size()), name_(name),
+          shown_(::isatty(STDERR_FILENO) && fromFile && total_ > ProgressThreshold) {}
     void update(qint64 done) {
         const int percent = static_cast<int>(100 * done / std::max<qint64>(total_, 1));
         if (!shown_ || percent == last_)
             return;
         last_ = percent;
-        std::fprintf(stderr, "\rzalk-score: read %3d%% of %s", percent, name_.toLocal8Bit().constData());
+        std::fprintf(stderr, "\rzalk-score: read %3d%% of %s", percent,
+                     name_.toLocal8Bit().constData());
         std::fflush(stderr);
     }
     void clear() {
@@ -70,7 +73,7 @@ public:
             std::fputs("\r\033[K", stderr);
     }
 
-private:
+  private:
     qint64 total_;
     QString name_;
     bool shown_;
@@ -84,7 +87,8 @@ int ScoreCsvFile(const BatchCommand &command) {
     const QString outputName = shownName(command.output, "standard output");
     QFile input;
     if (const zalk::Outcome opened = openInput(input, command.input); !opened.ok()) {
-        tell(QStringLiteral("cannot read %1: %2").arg(inputName, QString::fromStdString(opened.reason())));
+        tell(QStringLiteral("cannot read %1: %2")
+                 .arg(inputName, QString::fromStdString(opened.reason())));
         return FileProblem;
     }
 
@@ -113,7 +117,8 @@ int ScoreCsvFile(const BatchCommand &command) {
 
     // Writing over the input would lose it before it is read.
     if (zalk::IsSameFile(command.input, command.output)) {
-        tell(QStringLiteral("the output %1 is the input file; nothing was written").arg(outputName));
+        tell(
+            QStringLiteral("the output %1 is the input file; nothing was written").arg(outputName));
         return FileProblem;
     }
     zalk::OutputFile output(command.output);
@@ -144,7 +149,9 @@ int ScoreCsvFile(const BatchCommand &command) {
     if (problem.isEmpty()) {
         parser.finish();
         if (!headerSeen)
-            problem = QStringLiteral("%1 has no header row with the columns retrospective and prospective").arg(inputName);
+            problem = QStringLiteral(
+                          "%1 has no header row with the columns retrospective and prospective")
+                          .arg(inputName);
     }
     progress.clear();
     if (problem.isEmpty()) {
@@ -159,7 +166,7 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(problem);
         return FileProblem;
     }
-    tell(QString::fromStdString(
-        zalk::BatchSummary(scorer.scoredRows(), scorer.rejectedRows(), scorer.skippedBlankLines())));
+    tell(QString::fromStdString(zalk::BatchSummary(scorer.scoredRows(), scorer.rejectedRows(),
+                                                   scorer.skippedBlankLines())));
     return scorer.rejectedRows() > 0 ? EntryRejected : Scored;
 }

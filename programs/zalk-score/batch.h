@@ -3,8 +3,8 @@
 #include <QString>
 
 struct BatchCommand {
-    QString input;      // empty or "-": standard input
-    QString output;     // empty: standard output
+    QString input;  // empty or "-": standard input
+    QString output; // empty: standard output
     char delimiter = ',';
     bool decimalComma = false;
 };

@@ -22,10 +22,11 @@
 
 namespace {
 
-const char *const Usage = "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
-                          "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
-                          "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
-                          "[--decimal-comma]";
+const char *const Usage =
+    "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
+    "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
+    "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
+    "[--decimal-comma]";
 
 const char *const Description =
     "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
@@ -46,8 +47,9 @@ const char *const Description =
     "Report numbers use the decimal separator of the locale (LC_NUMERIC).";
 
 int usageError(const QString &message) {
-    const QString text = QStringLiteral("zalk-score: %1\n\nUsage: %2\nTry 'zalk-score --help' for more.\n")
-                             .arg(message, QString::fromLatin1(Usage));
+    const QString text =
+        QStringLiteral("zalk-score: %1\n\nUsage: %2\nTry 'zalk-score --help' for more.\n")
+            .arg(message, QString::fromLatin1(Usage));
     std::fputs(text.toLocal8Bit().constData(), stderr);
     return UsageError;
 }
@@ -62,7 +64,8 @@ QCommandLineOption valueOption(const char *name, const char *description, const 
 // its standard error carries the entry errors.
 QtMessageHandler handlerBeforeStart = nullptr;
 
-void dropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+void dropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context,
+                              const QString &message) {
     if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         handlerBeforeStart(type, context, message);
 }
@@ -70,7 +73,8 @@ void dropRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context,
 // The document needs fonts, so --pdf runs a GUI application without a display.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--pdf" || std::string_view(argv[i]).starts_with("--pdf=")) {
+        if (std::string_view(argv[i]) == "--pdf" ||
+            std::string_view(argv[i]).starts_with("--pdf=")) {
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             handlerBeforeStart = qInstallMessageHandler(dropRuntimeFolderWarning);
@@ -90,7 +94,9 @@ QStringList argumentsKeepingBytes(int argc, char *argv[]) {
 }
 
 // An argument that is text (an entry, a note), decoded as it always was.
-QString textOf(const QString &argument) { return QString::fromUtf8(zalk::NativePath(argument)); }
+QString textOf(const QString &argument) {
+    return QString::fromUtf8(zalk::NativePath(argument));
+}
 
 QStringList textsOf(const QStringList &arguments) {
     QStringList texts;
@@ -106,7 +112,8 @@ int printInformation(const QString &text, const char *what) {
             static_cast<std::size_t>(bytes.size()) &&
         std::fflush(stdout) == 0)
         return Scored;
-    std::fprintf(stderr, "zalk-score: cannot write the %s to standard output: %s\n", what, std::strerror(errno));
+    std::fprintf(stderr, "zalk-score: cannot write the %s to standard output: %s\n", what,
+                 std::strerror(errno));
     return FileProblem;
 }
 
@@ -129,25 +136,30 @@ int main(int argc, char *argv[]) {
         valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
     const QCommandLineOption pdfOption =
         valueOption("pdf", "Write the clinical report document (PDF) of the case to FILE.", "FILE");
-    const QCommandLineOption caseOption = valueOption("case", "With --pdf: the case identifier.", "ID");
+    const QCommandLineOption caseOption =
+        valueOption("case", "With --pdf: the case identifier.", "ID");
     const QCommandLineOption informantOption =
         valueOption("informant", "With --pdf: the informant (name and relationship).", "TEXT");
     const QCommandLineOption assessedOption =
         valueOption("assessed", "With --pdf: the date of the assessment.", "YYYY-MM-DD");
-    const QCommandLineOption examinerOption = valueOption("examiner", "With --pdf: the examiner.", "TEXT");
+    const QCommandLineOption examinerOption =
+        valueOption("examiner", "With --pdf: the examiner.", "TEXT");
     const QCommandLineOption csvOption(QStringList{QStringLiteral("csv")},
                                        QStringLiteral("Score every row of a CSV file."));
     const QCommandLineOption outputOption =
-        valueOption("output", "With --csv: write the scored rows to FILE (kept whole: a failed run "
-                              "leaves any earlier FILE as it was).", "FILE");
+        valueOption("output",
+                    "With --csv: write the scored rows to FILE (kept whole: a failed run "
+                    "leaves any earlier FILE as it was).",
+                    "FILE");
     const QCommandLineOption delimiterOption =
         valueOption("delimiter", "With --csv: the cell delimiter, , (default) or ;.", "DELIMITER");
     const QCommandLineOption decimalCommaOption(
         QStringList{QStringLiteral("decimal-comma")},
-        QStringLiteral("With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
-    for (const QCommandLineOption &option : {notesOption, pdfOption, caseOption, informantOption, assessedOption,
-                                             examinerOption, csvOption, outputOption, delimiterOption,
-                                             decimalCommaOption})
+        QStringLiteral(
+            "With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
+    for (const QCommandLineOption &option :
+         {notesOption, pdfOption, caseOption, informantOption, assessedOption, examinerOption,
+          csvOption, outputOption, delimiterOption, decimalCommaOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
@@ -159,27 +171,34 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         return printInformation(parser.helpText(), "help");
     if (parser.isSet(QStringLiteral("version")))
-        return printInformation(QStringLiteral("zalk-score %1\n").arg(QCoreApplication::applicationVersion()),
-                                "version");
+        return printInformation(
+            QStringLiteral("zalk-score %1\n").arg(QCoreApplication::applicationVersion()),
+            "version");
     const std::array caseOptions = {caseOption, informantOption, assessedOption, examinerOption};
     std::vector<QCommandLineOption> givenOnce = {pdfOption, outputOption, delimiterOption};
     givenOnce.insert(givenOnce.end(), caseOptions.begin(), caseOptions.end());
     for (const QCommandLineOption &option : givenOnce)
         if (givenTwice(parser, option))
-            return usageError(QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
+            return usageError(
+                QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
     if (parser.isSet(pdfOption) && parser.value(pdfOption).isEmpty())
         return usageError(QStringLiteral("--pdf needs a FILE name"));
 
     const QStringList arguments = parser.positionalArguments();
-    const bool caseGiven = std::any_of(caseOptions.begin(), caseOptions.end(),
-                                       [&](const QCommandLineOption &option) { return parser.isSet(option); });
+    const bool caseGiven =
+        std::any_of(caseOptions.begin(), caseOptions.end(),
+                    [&](const QCommandLineOption &option) { return parser.isSet(option); });
     if (caseGiven && !parser.isSet(pdfOption))
-        return usageError(QStringLiteral("--case, --informant, --assessed and --examiner go with --pdf"));
-    if (parser.isSet(assessedOption) && !zalk::IsIsoDate(textOf(parser.value(assessedOption)).toStdString()))
-        return usageError(QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
+        return usageError(
+            QStringLiteral("--case, --informant, --assessed and --examiner go with --pdf"));
+    if (parser.isSet(assessedOption) &&
+        !zalk::IsIsoDate(textOf(parser.value(assessedOption)).toStdString()))
+        return usageError(
+            QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
     if (parser.isSet(csvOption)) {
         if (arguments.size() > 1 || parser.isSet(notesOption) || parser.isSet(pdfOption))
-            return usageError(QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
+            return usageError(
+                QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
         BatchCommand command;
         command.input = arguments.value(0);
         command.output = parser.value(outputOption);
@@ -193,8 +212,10 @@ int main(int argc, char *argv[]) {
         }
         return ScoreCsvFile(command);
     }
-    if (parser.isSet(outputOption) || parser.isSet(delimiterOption) || parser.isSet(decimalCommaOption))
-        return usageError(QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
+    if (parser.isSet(outputOption) || parser.isSet(delimiterOption) ||
+        parser.isSet(decimalCommaOption))
+        return usageError(
+            QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
     zalk::CaseDetails details;
@@ -202,6 +223,7 @@ int main(int argc, char *argv[]) {
     details.informantName = textOf(parser.value(informantOption)).toStdString();
     details.assessedOn = textOf(parser.value(assessedOption)).toStdString();
     details.examiner = textOf(parser.value(examinerOption)).toStdString();
-    return ScoreSingleCase(textOf(arguments[0]), textOf(arguments[1]), textsOf(parser.values(notesOption)),
-                           QLocale::system().decimalPoint(), parser.value(pdfOption), details);
+    return ScoreSingleCase(textOf(arguments[0]), textOf(arguments[1]),
+                           textsOf(parser.values(notesOption)), QLocale::system().decimalPoint(),
+                           parser.value(pdfOption), details);
 }

@@ -1,10 +1,10 @@
 #include "single_case.h"
 
+#include "case_scoring.h"
+#include "exit_status.h"
 #include "native_path.h"
 #include "output_file.h"
 #include "report_document.h"
-#include "case_scoring.h"
-#include "exit_status.h"
 
 #include <QRegularExpression>
 
@@ -43,35 +43,41 @@ bool printLines(const std::vector<std::string> &lines) {
 }
 
 // The document for one case; false with the reason on standard error when it cannot be written.
-bool writePdf(const QString &path, const zalk::ReportSection &section, const zalk::CaseDetails &details) {
+bool writePdf(const QString &path, const zalk::ReportSection &section,
+              const zalk::CaseDetails &details) {
     const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf({section}, details);
     zalk::OutputFile file(path);
     zalk::Outcome written = pdf.outcome();
     if (written.ok())
         written = file.open();
     if (written.ok())
-        written = file.write(std::string_view(pdf.value().constData(), static_cast<std::size_t>(pdf.value().size())));
+        written = file.write(std::string_view(pdf.value().constData(),
+                                              static_cast<std::size_t>(pdf.value().size())));
     if (written.ok())
         written = file.commit();
     if (!written.ok()) {
-        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n", zalk::ShownPath(path).toLocal8Bit().constData(),
+        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n",
+                     zalk::ShownPath(path).toLocal8Bit().constData(),
                      QString::fromStdString(written.reason()).toLocal8Bit().constData());
         return false;
     }
-    if (const QString missing = zalk::CharactersWithoutGlyph({section}, details); !missing.isEmpty())
-        std::fprintf(stderr, "zalk-score: no font on this computer can show these characters, so %s shows an "
-                             "empty box for each: %s\n",
-                     zalk::ShownPath(path).toLocal8Bit().constData(), missing.toLocal8Bit().constData());
+    if (const QString missing = zalk::CharactersWithoutGlyph({section}, details);
+        !missing.isEmpty())
+        std::fprintf(
+            stderr,
+            "zalk-score: no font on this computer can show these characters, so %s shows an "
+            "empty box for each: %s\n",
+            zalk::ShownPath(path).toLocal8Bit().constData(), missing.toLocal8Bit().constData());
     return true;
 }
 } // namespace
 
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
-                    const QStringList &notes, const QString &decimalSeparator, const QString &pdfPath,
-                    const zalk::CaseDetails &details) {
-    const zalk::CaseOutcome<zalk::ScoredCase> outcome = zalk::ScoreProgramCase(
-        retrospective.toStdString(), prospective.toStdString(), noteLines(notes), false,
-        decimalSeparator.toStdString());
+                    const QStringList &notes, const QString &decimalSeparator,
+                    const QString &pdfPath, const zalk::CaseDetails &details) {
+    const zalk::CaseOutcome<zalk::ScoredCase> outcome =
+        zalk::ScoreProgramCase(retrospective.toStdString(), prospective.toStdString(),
+                               noteLines(notes), false, decimalSeparator.toStdString());
     if (!outcome.accepted()) {
         tellUser(outcome.rejection->text);
         return EntryRejected;
@@ -81,12 +87,15 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
     const zalk::ScaleScores &scores = outcome.scored.entries.scores;
     const std::vector<std::string> &lines = outcome.scored.reportLines;
     if (!pdfPath.isEmpty())
-        return writePdf(pdfPath, {zalk::ScoringTimeNow(), lines, scores, false, decimalSeparator.toStdString()},
-                        details)
+        return writePdf(
+                   pdfPath,
+                   {zalk::ScoringTimeNow(), lines, scores, false, decimalSeparator.toStdString()},
+                   details)
                    ? Scored
                    : FileProblem;
     if (!printLines(lines)) {
-        std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n",
+                     std::strerror(errno));
         return FileProblem;
     }
     return Scored;

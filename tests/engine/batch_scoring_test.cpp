@@ -23,8 +23,11 @@ std::vector<std::string> cellsOf(const std::string &line) {
 }
 
 // The figures the single-case report shows for the same entries.
-std::vector<std::string> reportFigures(const std::string &r, const std::string &p, double rv, double pv) {
-    const auto lines = BuildResultsReport(ProgramReportWorksheet({}, r, p), ComputeScaleScores(rv, pv, {}), false, ".").lines;
+std::vector<std::string> reportFigures(const std::string &r, const std::string &p, double rv,
+                                       double pv) {
+    const auto lines = BuildResultsReport(ProgramReportWorksheet({}, r, p),
+                                          ComputeScaleScores(rv, pv, {}), false, ".")
+                           .lines;
     std::vector<std::string> figures;
     for (int i : {11, 12, 13}) {
         const std::string &line = lines[i];
@@ -49,15 +52,20 @@ TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
     BatchScorer scorer({});
     ASSERT_TRUE(scorer.setHeader(record({"id", "Retrospective", " PROSPECTIVE "}, 1)).ok());
     const std::vector<std::tuple<std::string, std::string, double, double>> cases = {
-        {"20", "30", 20, 30}, {"8", "40", 8, 40}, {"40", "40", 40, 40},
-        {"020", "7.5", 20, 7.5}, {" 25", "40.99", 25, 40.99}};
+        {"20", "30", 20, 30},
+        {"8", "40", 8, 40},
+        {"40", "40", 40, 40},
+        {"020", "7.5", 20, 7.5},
+        {" 25", "40.99", 25, 40.99}};
     for (const auto &[r, p, rv, pv] : cases) {
         std::string out;
         EXPECT_TRUE(scorer.scoreRecord(record({"x", r, p}), out));
         ASSERT_TRUE(out.size() > 2 && out.substr(out.size() - 2) == "\r\n");
         const auto cells = cellsOf(out.substr(0, out.size() - 2));
         ASSERT_EQ(cells.size(), 17u);
-        EXPECT_EQ(std::vector<std::string>(cells.begin() + 3, cells.begin() + 16), reportFigures(r, p, rv, pv)) << r << " " << p;
+        EXPECT_EQ(std::vector<std::string>(cells.begin() + 3, cells.begin() + 16),
+                  reportFigures(r, p, rv, pv))
+            << r << " " << p;
         EXPECT_EQ(cells[16], "");
     }
     EXPECT_EQ(scorer.scoredRows(), 5u);
@@ -65,14 +73,19 @@ TEST(BatchScorer, FiguresEqualTheSingleCaseReport) {
 
 TEST(BatchScorer, HeaderNamesTheMissingColumns) {
     BatchScorer scorer({});
-    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)).reason(), "lacks the required columns retrospective and prospective");
-    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)).reason(), "lacks the required column retrospective");
+    EXPECT_EQ(scorer.setHeader(record({"a", "b"}, 1)).reason(),
+              "lacks the required columns retrospective and prospective");
+    EXPECT_EQ(scorer.setHeader(record({"Prospective"}, 1)).reason(),
+              "lacks the required column retrospective");
 }
 
 TEST(BatchScorer, HeaderWithARequiredColumnTwiceIsRefused) {
     BatchScorer scorer({});
-    EXPECT_EQ(scorer.setHeader(record({"retrospective", "prospective", " Retrospective"}, 1)).reason(), "has the column retrospective twice (columns 1 and 3)");
-    EXPECT_EQ(scorer.setHeader(record({"prospective", "retrospective", "PROSPECTIVE"}, 1)).reason(), "has the column prospective twice (columns 1 and 3)");
+    EXPECT_EQ(
+        scorer.setHeader(record({"retrospective", "prospective", " Retrospective"}, 1)).reason(),
+        "has the column retrospective twice (columns 1 and 3)");
+    EXPECT_EQ(scorer.setHeader(record({"prospective", "retrospective", "PROSPECTIVE"}, 1)).reason(),
+              "has the column prospective twice (columns 1 and 3)");
 }
 
 std::vector<std::string> scoredCells(BatchScorer &scorer, const CsvRecord &r) {
@@ -113,7 +126,8 @@ TEST(BatchScorer, ErrorsQuoteCellsShortAndOnOneLine) {
     const auto longCell = scoredCells(scorer, record({std::string(100000, 'x'), "30"}));
     EXPECT_LT(longCell[15].size(), 400u);
     EXPECT_NE(longCell[15].find("xxx... (100000 characters)"), std::string::npos);
-    const auto wide = scoredCells(scorer, record(std::vector<std::string>(1000, std::string(1000, 'y'))));
+    const auto wide =
+        scoredCells(scorer, record(std::vector<std::string>(1000, std::string(1000, 'y'))));
     EXPECT_LT(wide[15].size(), 2000u);
 }
 
@@ -133,13 +147,14 @@ TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
     EXPECT_FALSE(scorer.scoreRecord(record({"41", "30"}), out));
     EXPECT_FALSE(scorer.scoreRecord(record({"20", ""}, 3), out));
     EXPECT_FALSE(scorer.scoreRecord(record({"20"}, 4), out));
-    EXPECT_EQ(out,
-              "41,30,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on "
-              "the RETROSPECTIVE scale:  41.000  ) The minimum and maximum scores on either scale are "
-              "8 and 40 respectively\r\n"
-              "20,,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
-              "PROSPECTIVE scale  :  ) Data has not been entered in this field.\r\n"
-              "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cells, the header has 2\"\r\n");
+    EXPECT_EQ(
+        out,
+        "41,30,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on "
+        "the RETROSPECTIVE scale:  41.000  ) The minimum and maximum scores on either scale are "
+        "8 and 40 respectively\r\n"
+        "20,,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
+        "PROSPECTIVE scale  :  ) Data has not been entered in this field.\r\n"
+        "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cells, the header has 2\"\r\n");
     EXPECT_EQ(scorer.rejectedRows(), 3u);
 }
 
@@ -168,15 +183,37 @@ TEST(BatchScorer, DecimalCommaFigures) {
 
 TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"=1+2", "'=1+2"}, {"+cmd", "'+cmd"}, {"-x", "'-x"}, {"@sum", "'@sum"}, {"\tx", "'\tx"},
-        {"\rx", "'\rx"}, {"-5", "-5"}, {"+2.5", "+2.5"}, {"-1e3", "-1e3"}, {"-.5", "-.5"},
-        {"plain", "plain"}, {"", ""}, {"-", "'-"}, {" =1+2", "' =1+2"}, {"\n=1+2", "'\n=1+2"},
-        {"\xef\xbc\x9d" "1+2", "'\xef\xbc\x9d" "1+2"}, {" -5", " -5"}, {"5e", "5e"}, {"+.", "'+."},
+        {"=1+2", "'=1+2"},
+        {"+cmd", "'+cmd"},
+        {"-x", "'-x"},
+        {"@sum", "'@sum"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"-5", "-5"},
+        {"+2.5", "+2.5"},
+        {"-1e3", "-1e3"},
+        {"-.5", "-.5"},
+        {"plain", "plain"},
+        {"", ""},
+        {"-", "'-"},
+        {" =1+2", "' =1+2"},
+        {"\n=1+2", "'\n=1+2"},
+        {"\xef\xbc\x9d"
+         "1+2",
+         "'\xef\xbc\x9d"
+         "1+2"},
+        {" -5", " -5"},
+        {"5e", "5e"},
+        {"+.", "'+."},
         {"-" + std::string(30000, '1'), "-" + std::string(30000, '1')},
         {"-" + std::string(30000, '1') + "x", "'-" + std::string(30000, '1') + "x"},
         // Blanks a spreadsheet skips: no-break space, ideographic space, vertical tab, form feed.
-        {"\xC2\xA0=1+2", "'\xC2\xA0=1+2"}, {"\xE3\x80\x80@x", "'\xE3\x80\x80@x"}, {"\v+x", "'\v+x"},
-        {"\f-x", "'\f-x"}, {"\xC2\xA0 \f=1", "'\xC2\xA0 \f=1"}, {"\xC2\xA0plain", "\xC2\xA0plain"}};
+        {"\xC2\xA0=1+2", "'\xC2\xA0=1+2"},
+        {"\xE3\x80\x80@x", "'\xE3\x80\x80@x"},
+        {"\v+x", "'\v+x"},
+        {"\f-x", "'\f-x"},
+        {"\xC2\xA0 \f=1", "'\xC2\xA0 \f=1"},
+        {"\xC2\xA0plain", "\xC2\xA0plain"}};
     for (const auto &[cell, guarded] : cases)
         EXPECT_EQ(GuardFormula(cell), guarded) << cell;
 }

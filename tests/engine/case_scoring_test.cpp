@@ -24,9 +24,11 @@ TEST(ScoreProgramCase, TheFirstRefusedFieldStopsTheRoadBeforeAnyScoring) {
         int field;
         const char *messageEnd;
     };
-    for (const Case c : {Case{"20", "q", 2, "Enter numeric data only."}, Case{"", "q", 1, "entered in this field."},
-                         Case{"41", "30", 1, "respectively "}}) {
-        const CaseOutcome<ScoredCase> outcome = ScoreProgramCase(c.retrospective, c.prospective, {}, false, ".");
+    for (const Case c :
+         {Case{"20", "q", 2, "Enter numeric data only."},
+          Case{"", "q", 1, "entered in this field."}, Case{"41", "30", 1, "respectively "}}) {
+        const CaseOutcome<ScoredCase> outcome =
+            ScoreProgramCase(c.retrospective, c.prospective, {}, false, ".");
         ASSERT_FALSE(outcome.accepted()) << c.retrospective << " " << c.prospective;
         EXPECT_EQ(outcome.rejection->field, c.field);
         EXPECT_TRUE(outcome.rejection->text.ends_with(c.messageEnd)) << outcome.rejection->text;
@@ -36,7 +38,10 @@ TEST(ScoreProgramCase, TheFirstRefusedFieldStopsTheRoadBeforeAnyScoring) {
 
 TEST(ScoreCheckedEntries, ScoresOnlyAnAcceptedSetWithTheCallersScoring) {
     int scored = 0;
-    const auto count = [&](const EntryValues &values) { ++scored; return values[0] + values[1]; };
+    const auto count = [&](const EntryValues &values) {
+        ++scored;
+        return values[0] + values[1];
+    };
     EXPECT_EQ(ScoreCheckedEntries(ProgramFieldEntries("8", "40"), 2, count).scored, 48);
     EXPECT_FALSE(ScoreCheckedEntries(ProgramFieldEntries("8", "4"), 2, count).accepted());
     EXPECT_EQ(scored, 1);

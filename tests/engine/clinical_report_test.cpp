@@ -13,10 +13,16 @@ TEST(WrapReportLine, BreaksAtBlanksUnderTheTextItContinues) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {" User's Notes: first second third", 30, {" User's Notes: first second", "               third"}},
-        {"               later notes line here", 30, {"               later notes", "               line here"}},
+        {" User's Notes: first second third",
+         30,
+         {" User's Notes: first second", "               third"}},
+        {"               later notes line here",
+         30,
+         {"               later notes", "               line here"}},
         // Characters, not bytes, fill the line.
-        {" User's Notes: Müller, Zoë – 测试 x", 30, {" User's Notes: Müller, Zoë –", "               测试 x"}},
+        {" User's Notes: Müller, Zoë – 测试 x",
+         30,
+         {" User's Notes: Müller, Zoë –", "               测试 x"}},
         {"short", 10, {"short"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}}, // a word wider than the line is cut
         {" T score = 43 and more", 12, {" T score =", " 43 and more"}},
@@ -29,12 +35,14 @@ TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {
     EXPECT_TRUE(CaseHeaderLines({}).empty());
     EXPECT_TRUE(CaseDetails{}.empty());
     const CaseDetails all{"B-17", "Anna Berg", "daughter", "2026-12-14", "Dr. Ode"};
-    EXPECT_EQ(CaseHeaderLines(all), (std::vector<std::string>{"Case: B-17   Informant: Anna Berg (daughter)",
-                                                              "Assessed: 2026-12-14   Examiner: Dr. Ode"}));
+    EXPECT_EQ(CaseHeaderLines(all),
+              (std::vector<std::string>{"Case: B-17   Informant: Anna Berg (daughter)",
+                                        "Assessed: 2026-12-14   Examiner: Dr. Ode"}));
     CaseDetails some;
     some.informantRelationship = "spouse";
     some.examiner = "E";
-    EXPECT_EQ(CaseHeaderLines(some), (std::vector<std::string>{"Informant: spouse", "Examiner: E"}));
+    EXPECT_EQ(CaseHeaderLines(some),
+              (std::vector<std::string>{"Informant: spouse", "Examiner: E"}));
 
     const DocumentMetadata metadata = MetadataFor(all);
     EXPECT_NE(metadata.title.find("ZALK \xE2\x80\x93 B-17"), std::string::npos) << metadata.title;
@@ -47,8 +55,9 @@ TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {
 TEST(IsIsoDate, OnlyRealDatesInTheirOneForm) {
     for (const char *date : {"2026-12-15", "2024-02-29", "2000-02-29", "1999-01-31"})
         EXPECT_TRUE(IsIsoDate(date)) << date;
-    for (const char *date : {"2026-13-01", "2023-02-29", "1900-02-29", "2026-04-31", "2026-1-05", "15.12.2026",
-                             "2026-12-15x", "", "2026/12/15", "2026-00-10", "2026-12-00"})
+    for (const char *date :
+         {"2026-13-01", "2023-02-29", "1900-02-29", "2026-04-31", "2026-1-05", "15.12.2026",
+          "2026-12-15x", "", "2026/12/15", "2026-00-10", "2026-12-00"})
         EXPECT_FALSE(IsIsoDate(date)) << date;
 }
 

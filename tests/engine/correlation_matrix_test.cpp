@@ -8,8 +8,9 @@ namespace {
 
 const Rejection InvalidEntry{"There is an invalid data entry, which will be highlighted once you "
                              "click 'OK', please re-enter."};
-const Rejection OutOfRange{"Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values",
-                           MessageKind::Information};
+const Rejection OutOfRange{
+    "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values",
+    MessageKind::Information};
 
 TEST(CheckCorrelationCell, RangeZeroQuestionAndInvalidEntries) {
     struct Case {
@@ -18,8 +19,9 @@ TEST(CheckCorrelationCell, RangeZeroQuestionAndInvalidEntries) {
         bool zeroConfirmed;
         std::optional<Rejection> expected;
     };
-    const Rejection zeroQuestion{"Do you want continue with cell (3,1) set to the default value of '0.000'?",
-                                 MessageKind::Question};
+    const Rejection zeroQuestion{
+        "Do you want continue with cell (3,1) set to the default value of '0.000'?",
+        MessageKind::Question};
     const std::vector<Case> cases = {
         {"0.999", 1, 2, false, std::nullopt}, {"-0.999", 1, 2, false, std::nullopt},
         {"1", 1, 2, false, OutOfRange},       {"-1", 1, 2, false, OutOfRange},
@@ -29,7 +31,8 @@ TEST(CheckCorrelationCell, RangeZeroQuestionAndInvalidEntries) {
         {"abc", 1, 2, false, InvalidEntry},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CheckCorrelationCell(c.text, c.column, c.row, c.zeroConfirmed).rejection, c.expected)
+        EXPECT_EQ(CheckCorrelationCell(c.text, c.column, c.row, c.zeroConfirmed).rejection,
+                  c.expected)
             << c.text << " at " << c.column << "," << c.row;
 }
 
@@ -50,7 +53,8 @@ TEST(CheckMatrixOrder, AtMostTwentyComparedBeforeAnyConversion) {
         EXPECT_EQ(refused->field, 8);
     }
     EXPECT_EQ(CheckMatrixOrder("Input 8 :", 21)->text,
-              "INPUT ERROR\r(  Input 8 :  21.000  )\rThe order of the correlation matrix can be at most 20.");
+              "INPUT ERROR\r(  Input 8 :  21.000  )\rThe order of the correlation matrix can be at "
+              "most 20.");
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 // Parses text fed in chunks of `chunk` bytes.
-std::vector<CsvRecord> parse(const std::string &text, std::size_t chunk = 1000, char delimiter = ',') {
+std::vector<CsvRecord> parse(const std::string &text, std::size_t chunk = 1000,
+                             char delimiter = ',') {
     std::vector<CsvRecord> records;
     CsvParser parser(delimiter, [&](const CsvRecord &record) { records.push_back(record); });
     for (std::size_t i = 0; i < text.size(); i += chunk)
@@ -27,7 +28,8 @@ Rows fields(const std::vector<CsvRecord> &records) {
 
 TEST(CsvParser, QuotedFieldsWithDelimitersQuotesAndLineBreaks) {
     const std::string text = "a,b,c\r\n\"x,1\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\nlast,,\n";
-    const Rows expected = {{"a", "b", "c"}, {"x,1", "say \"hi\"", "two\r\nlines"}, {"last", "", ""}};
+    const Rows expected = {
+        {"a", "b", "c"}, {"x,1", "say \"hi\"", "two\r\nlines"}, {"last", "", ""}};
     for (std::size_t chunk : {1u, 2u, 3u, 1000u}) {
         const auto records = parse(text, chunk);
         EXPECT_EQ(fields(records), expected) << chunk;

@@ -57,11 +57,11 @@ TEST(ParseDataFile, RestoresTheRememberedFieldsByPosition) {
         Inputs inputs;
     };
     const std::vector<Case> cases = {
-        {"25 30       ", 0, {}},                                // this program: nothing restored
-        {"25.50 007      ", 2, {"25.5", "7"}},                 // reformatted as %1.6g
-        {"25  30     ", 2, {"25", "30"}},                      // an empty field moves the next up
-        {"25", 3, {"25", "0", "0"}},                           // a file that ends early reads 0
-        {"1\n2\r\n3", 3, {"1", "2", "3"}},                     // line breaks separate like blanks
+        {"25 30       ", 0, {}},               // this program: nothing restored
+        {"25.50 007      ", 2, {"25.5", "7"}}, // reformatted as %1.6g
+        {"25  30     ", 2, {"25", "30"}},      // an empty field moves the next up
+        {"25", 3, {"25", "0", "0"}},           // a file that ends early reads 0
+        {"1\n2\r\n3", 3, {"1", "2", "3"}},     // line breaks separate like blanks
         {"1 2 3 4 5 6 7 8", 7, {"1", "2", "3", "4", "5", "6", "7"}}, // row 8 only with 8
         {"1 2 3 4 5 6 7 8", 8, {"1", "2", "3", "4", "5", "6", "7", "8"}},
     };
@@ -82,7 +82,8 @@ TEST(ParseDataFile, LoadErrorsStopWhereTheyAreFoundAndKeepWhatWasRead) {
     EXPECT_FALSE(size.gridSize);
 
     // Fields not restored are empty, so their size is not a whole number either.
-    EXPECT_EQ(ParseDataFile("", withRemembered(0, false, true)).problem, "'' is not a valid integer value");
+    EXPECT_EQ(ParseDataFile("", withRemembered(0, false, true)).problem,
+              "'' is not a valid integer value");
 
     const RestoredData cell = ParseDataFile("2 2 1 x", withRemembered(2, true));
     EXPECT_EQ(cell.problem, "Invalid numeric input");
@@ -95,10 +96,12 @@ TEST(ParseDataFile, GridAndMatrixSections) {
     ASSERT_TRUE(grid.gridSize);
     EXPECT_EQ(grid.gridSize->columns, 2);
     EXPECT_EQ(grid.gridSize->rows, 3);
-    EXPECT_EQ(grid.gridCells, (std::vector<std::vector<std::string>>{{"1", "3"}, {"4", "5"}, {"6", "0"}}));
+    EXPECT_EQ(grid.gridCells,
+              (std::vector<std::vector<std::string>>{{"1", "3"}, {"4", "5"}, {"6", "0"}}));
     EXPECT_TRUE(grid.gridComplete);
 
-    const RestoredData matrix = ParseDataFile("20 30 10 1 1 1 1 2  0.500 0.250 0.700", withRemembered(8, false, true));
+    const RestoredData matrix =
+        ParseDataFile("20 30 10 1 1 1 1 2  0.500 0.250 0.700", withRemembered(8, false, true));
     ASSERT_EQ(matrix.matrixEntries.size(), 3u);
     EXPECT_EQ(matrix.matrixEntries[0].value, 1.0); // the diagonal is always 1
     EXPECT_EQ(matrix.matrixEntries[1].column, 1);
@@ -108,7 +111,8 @@ TEST(ParseDataFile, GridAndMatrixSections) {
 
     for (const char *size : {"101 2", "2 1001", "-1 2", "2 -3"}) {
         const RestoredData refused = ParseDataFile(size, withRemembered(2, true));
-        EXPECT_NE(refused.problem.find("; 0 to 100 columns and 0 to 1000 rows can be shown."), std::string::npos)
+        EXPECT_NE(refused.problem.find("; 0 to 100 columns and 0 to 1000 rows can be shown."),
+                  std::string::npos)
             << size;
         EXPECT_FALSE(refused.gridSize) << size;
     }
@@ -141,7 +145,8 @@ TEST(ParseDataFile, GridCellsWithBlanksOrLongerThanAWordReadBackInTheirPlace) {
     content.gridCells = {{"1 2", longCell}, {" 3\t", "4"}};
     const RestoredData data = ParseDataFile(FormatDataFile(content), withRemembered(2, true));
     ASSERT_TRUE(data.complete()) << data.problem;
-    EXPECT_EQ(data.gridCells, (std::vector<std::vector<std::string>>{{"12", "1.55556"}, {"3", "4"}}));
+    EXPECT_EQ(data.gridCells,
+              (std::vector<std::vector<std::string>>{{"12", "1.55556"}, {"3", "4"}}));
 }
 
 } // namespace

@@ -14,7 +14,9 @@ struct CdfCase {
     double expected;
 };
 
-void PrintTo(const CdfCase &c, std::ostream *os) { *os << "x=" << c.x; }
+void PrintTo(const CdfCase &c, std::ostream *os) {
+    *os << "x=" << c.x;
+}
 
 class NormalCdfValues : public testing::TestWithParam<CdfCase> {};
 
@@ -61,7 +63,8 @@ TEST(NormalCdf, ZeroIsOneHalfAtOnceWithoutWarning) {
 TEST(NormalCdf, MirrorsAboutZero) {
     KeptWarnings warnings;
     for (double x : {0.3, 1.7, 2.369668246, 5.0, 12.5})
-        EXPECT_NEAR(NormalCdf(-x, warnings.handler) + NormalCdf(x, warnings.handler), 1.0, 1e-15) << x;
+        EXPECT_NEAR(NormalCdf(-x, warnings.handler) + NormalCdf(x, warnings.handler), 1.0, 1e-15)
+            << x;
 }
 
 TEST(SimpsonIntegral, WarnsWhenTheStageLimitIsReached) {
@@ -72,7 +75,8 @@ TEST(SimpsonIntegral, WarnsWhenTheStageLimitIsReached) {
 
 TEST(SimpsonIntegral, ReversedLimitsNegateTheIntegral) {
     KeptWarnings warnings;
-    EXPECT_DOUBLE_EQ(SimpsonIntegral(2, 0, warnings.handler), -SimpsonIntegral(0, 2, warnings.handler));
+    EXPECT_DOUBLE_EQ(SimpsonIntegral(2, 0, warnings.handler),
+                     -SimpsonIntegral(0, 2, warnings.handler));
 }
 
 struct TCase {
@@ -81,7 +85,9 @@ struct TCase {
     double expected;
 };
 
-void PrintTo(const TCase &c, std::ostream *os) { *os << "n=" << c.n << ",t=" << c.t; }
+void PrintTo(const TCase &c, std::ostream *os) {
+    *os << "n=" << c.n << ",t=" << c.t;
+}
 
 class StudentTValues : public testing::TestWithParam<TCase> {};
 
@@ -90,13 +96,14 @@ TEST_P(StudentTValues, MatchWorkedValues) {
     EXPECT_NEAR(StudentTCdf(c.n, c.t), c.expected, Tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Worked, StudentTValues,
-    testing::Values(TCase{1, 1, 0.7499999999}, TCase{1, -1, 0.2500000001}, TCase{2, 1, 0.7886751346},
-                    TCase{2, -2, 0.0917517095}, TCase{3, 2, 0.9303370155}, TCase{4, 2, 0.9419417382},
-                    TCase{569, 1, 0.8411322113}, TCase{569, 1.96, 0.9747582783},
-                    TCase{569, -2, 0.0229875477}, TCase{569, 3, 0.9985910134},
-                    TCase{569, 1.905254622, 0.971374606}));
+INSTANTIATE_TEST_SUITE_P(Worked, StudentTValues,
+                         testing::Values(TCase{1, 1, 0.7499999999}, TCase{1, -1, 0.2500000001},
+                                         TCase{2, 1, 0.7886751346}, TCase{2, -2, 0.0917517095},
+                                         TCase{3, 2, 0.9303370155}, TCase{4, 2, 0.9419417382},
+                                         TCase{569, 1, 0.8411322113},
+                                         TCase{569, 1.96, 0.9747582783},
+                                         TCase{569, -2, 0.0229875477}, TCase{569, 3, 0.9985910134},
+                                         TCase{569, 1.905254622, 0.971374606}));
 
 TEST(StudentTCdf, ZeroIsExactlyOneHalf) {
     for (int n : {1, 2, 3, 4, 569})

@@ -8,8 +8,8 @@ using namespace zalk;
 
 namespace {
 
-const std::string InvalidEntryMessage =
-    "There is an invalid data entry, which will be highlighted once you click 'OK', please re-enter.";
+const std::string InvalidEntryMessage = "There is an invalid data entry, which will be highlighted "
+                                        "once you click 'OK', please re-enter.";
 const std::string ProspectiveLabel =
     "Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  :";
 
@@ -20,7 +20,9 @@ struct ScanCase {
     bool negativeZero = false;
 };
 
-void PrintTo(const ScanCase &c, std::ostream *os) { *os << "\"" << c.text << "\""; }
+void PrintTo(const ScanCase &c, std::ostream *os) {
+    *os << "\"" << c.text << "\"";
+}
 
 class NumberScanTable : public testing::TestWithParam<ScanCase> {};
 
@@ -37,22 +39,25 @@ TEST_P(NumberScanTable, TextToRealAndReadInputValueAgree) {
     }
     if (c.rejected) {
         EXPECT_EQ(*viaText.rejection, (Rejection{InvalidEntryMessage, MessageKind::Warning}));
-        EXPECT_EQ(*viaField.rejection,
-                  (Rejection{std::string("INPUT ERROR\r(  Label:  ") + c.text + "  )\r\rEnter numeric data only."}));
+        EXPECT_EQ(*viaField.rejection, (Rejection{std::string("INPUT ERROR\r(  Label:  ") + c.text +
+                                                  "  )\r\rEnter numeric data only."}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NumberScanTable,
-    testing::Values(ScanCase{"   ", 0, false}, ScanCase{"25", 25, false}, ScanCase{" 25 ", 25, false},
-                    ScanCase{"2 5", 25, false}, ScanCase{"025", 25, false}, ScanCase{"-5", -5, false},
-                    ScanCase{"- 5", -5, false}, ScanCase{"-", 0, false, true}, ScanCase{".", 0, false},
-                    ScanCase{".5", 0.5, false}, ScanCase{"5.", 5, false}, ScanCase{" -5", 0, true},
-                    ScanCase{"5-", 0, true}, ScanCase{"--5", 0, true, true},
-                    ScanCase{"1.2.3", 1.2, true}, ScanCase{"-1.2.3", -1.2, true},
-                    ScanCase{"1e3", 0, true}, ScanCase{",", 0, true}, ScanCase{"1,5", 0, true},
-                    ScanCase{"+5", 0, true}, ScanCase{"12a", 0, true}, ScanCase{"\t5", 0, true},
-                    ScanCase{"\xc3\xa9", 0, true}, ScanCase{"0.12345678901234", 0.12345678901234, false}));
+INSTANTIATE_TEST_SUITE_P(Entries, NumberScanTable,
+                         testing::Values(ScanCase{"   ", 0, false}, ScanCase{"25", 25, false},
+                                         ScanCase{" 25 ", 25, false}, ScanCase{"2 5", 25, false},
+                                         ScanCase{"025", 25, false}, ScanCase{"-5", -5, false},
+                                         ScanCase{"- 5", -5, false}, ScanCase{"-", 0, false, true},
+                                         ScanCase{".", 0, false}, ScanCase{".5", 0.5, false},
+                                         ScanCase{"5.", 5, false}, ScanCase{" -5", 0, true},
+                                         ScanCase{"5-", 0, true}, ScanCase{"--5", 0, true, true},
+                                         ScanCase{"1.2.3", 1.2, true},
+                                         ScanCase{"-1.2.3", -1.2, true}, ScanCase{"1e3", 0, true},
+                                         ScanCase{",", 0, true}, ScanCase{"1,5", 0, true},
+                                         ScanCase{"+5", 0, true}, ScanCase{"12a", 0, true},
+                                         ScanCase{"\t5", 0, true}, ScanCase{"\xc3\xa9", 0, true},
+                                         ScanCase{"0.12345678901234", 0.12345678901234, false}));
 
 TEST(NumberScan, RoundsAfterEveryDigit) {
     EXPECT_EQ(ScanNumber("7.999").value, 7.9990000000000006);
@@ -83,8 +88,8 @@ TEST(NumberScan, MoreThanTwoBillionFractionDigitsDoNotWrapTheCounter) {
 TEST(ReadInputValue, EmptyFieldNamesTheLabel) {
     const Verdict verdict = ReadInputValue("", "Individual's test score:");
     ASSERT_FALSE(verdict.accepted());
-    EXPECT_EQ(verdict.rejection->text,
-              "INPUT ERROR\r\r(  Individual's test score:  )\r\rData has not been entered in this field.");
+    EXPECT_EQ(verdict.rejection->text, "INPUT ERROR\r\r(  Individual's test score:  )\r\rData has "
+                                       "not been entered in this field.");
 }
 
 TEST(TextToReal, EmptyTextIsZeroAndAccepted) {
@@ -103,10 +108,11 @@ TEST(CheckScaleScore, BoundsAreStrictOnTheRealValue) {
 TEST(CheckScaleScore, MessageShowsValueWithThreeDecimals) {
     const auto rejection = CheckScaleScore(ProspectiveLabel, 41);
     ASSERT_TRUE(rejection);
-    EXPECT_EQ(*rejection, (Rejection{"INPUT ERROR\r(  " + ProspectiveLabel +
-                                     "  41.000  )\rThe minimum and maximum scores on either scale "
-                                     "are 8 and 40 respectively ",
-                                     MessageKind::Warning}));
+    EXPECT_EQ(*rejection,
+              (Rejection{"INPUT ERROR\r(  " + ProspectiveLabel +
+                             "  41.000  )\rThe minimum and maximum scores on either scale "
+                             "are 8 and 40 respectively ",
+                         MessageKind::Warning}));
 }
 
 TEST(EntryMessages, QuoteALongEntryShortAndAnEndlessOneInWords) {
@@ -117,17 +123,19 @@ TEST(EntryMessages, QuoteALongEntryShortAndAnEndlessOneInWords) {
     EXPECT_NE(huge->text.find("(  L  1000000000000000"), std::string::npos) << huge->text;
     EXPECT_NE(huge->text.find("... (305 characters)  )"), std::string::npos) << huge->text;
     EXPECT_LT(huge->text.size(), 200u);
-    EXPECT_NE(CheckScaleScore("L", ScanNumber(std::string(400, '9')).value)->text.find(
-                  "(  L  a number of more than 308 digits  )"),
+    EXPECT_NE(CheckScaleScore("L", ScanNumber(std::string(400, '9')).value)
+                  ->text.find("(  L  a number of more than 308 digits  )"),
               std::string::npos);
-    EXPECT_NE(CheckSampleSize("L", -HUGE_VAL)->text.find("(  L  a negative number of more than 308 digits  )"),
+    EXPECT_NE(CheckSampleSize("L", -HUGE_VAL)
+                  ->text.find("(  L  a negative number of more than 308 digits  )"),
               std::string::npos);
     const std::string pasted = std::string(5000, '1') + "x" + std::string(5000, '2');
     const Verdict verdict = ReadInputValue(pasted, "L");
     ASSERT_TRUE(verdict.rejection);
-    EXPECT_EQ(verdict.rejection->text,
-              "INPUT ERROR\r(  L  " + std::string(60, '1') + "... (10001 characters)  )\r\rEnter numeric data only.");
-    EXPECT_NE(ReadInputValue(std::string(60, 'x'), "L").rejection->text.find(std::string(60, 'x') + "  )"),
+    EXPECT_EQ(verdict.rejection->text, "INPUT ERROR\r(  L  " + std::string(60, '1') +
+                                           "... (10001 characters)  )\r\rEnter numeric data only.");
+    EXPECT_NE(ReadInputValue(std::string(60, 'x'), "L")
+                  .rejection->text.find(std::string(60, 'x') + "  )"),
               std::string::npos);
 }
 
@@ -136,8 +144,9 @@ TEST(CheckSampleSize, WholeNumbersAboveTwo) {
     EXPECT_FALSE(CheckSampleSize("L", 1000));
     for (double fails : {2.0, 2.5, 3.5, 0.0, -3.0, 1e300, -1e300, HUGE_VAL, std::nan("")})
         EXPECT_TRUE(CheckSampleSize("L", fails)) << fails;
-    EXPECT_EQ(CheckSampleSize("L", 2.5)->text, "INPUT ERROR\r(  L  2.500  )\rThe value for sample size "
-                                               "must be an integer greater than 2.");
+    EXPECT_EQ(CheckSampleSize("L", 2.5)->text,
+              "INPUT ERROR\r(  L  2.500  )\rThe value for sample size "
+              "must be an integer greater than 2.");
 }
 
 TEST(IntPower, ExponentZeroOrLessGivesOne) {
@@ -151,7 +160,8 @@ TEST(FilterNumericKey, AcceptsOnlyNumberCharactersAndEditingKeys) {
         EXPECT_FALSE(FilterNumericKey(static_cast<char32_t>(key))) << int(key);
     const Rejection refused{"INPUT ERROR\r\rEnter numeric data only.", MessageKind::Warning, true};
     // Beyond ASCII: a Latin letter, an Arabic-Indic and a full-width digit, a surrogate, an emoji.
-    for (char32_t key : std::u32string(U"a +e,\x16\x7f\u00e9\u0663\uff10\U0001F600") + char32_t{0xD83D})
+    for (char32_t key :
+         std::u32string(U"a +e,\x16\x7f\u00e9\u0663\uff10\U0001F600") + char32_t{0xD83D})
         EXPECT_EQ(FilterNumericKey(key), refused) << int(key);
 }
 
@@ -159,7 +169,8 @@ TEST(CheckInputLength, CutsLongerTextsToSixCharactersWithBeepAndMessage) {
     const std::optional<LengthCheck> cut = CheckInputLength("1293456");
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->kept, "129345");
-    EXPECT_EQ(cut->rejection, (Rejection{"Maximum length of input is 6 characters.", MessageKind::Warning, true}));
+    EXPECT_EQ(cut->rejection,
+              (Rejection{"Maximum length of input is 6 characters.", MessageKind::Warning, true}));
     for (const char *fits : {"", "129345", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"})
         EXPECT_FALSE(CheckInputLength(fits)) << fits;
     EXPECT_EQ(FirstCharacters("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 6),

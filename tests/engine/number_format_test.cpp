@@ -16,7 +16,8 @@ TEST(FormatFixed, BehavesAsPrintf) {
 
 TEST(FormatFixed, UsesTheGivenSeparatorAndKeepsWidthInCharacters) {
     EXPECT_EQ(FormatFixed(5.72508, 2, 4, ","), "5,7251");
-    EXPECT_EQ(FormatFixed(0.5, 6, 3, "\xd9\xab"), " 0\xd9\xab" "500");
+    EXPECT_EQ(FormatFixed(0.5, 6, 3, "\xd9\xab"), " 0\xd9\xab"
+                                                  "500");
 }
 
 TEST(FormatGeneral6, SixSignificantDigits) {

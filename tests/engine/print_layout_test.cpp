@@ -50,7 +50,9 @@ TEST(PrintLayout, TooWideLineBreaksAfterTheLastCharacterThatFits) {
 TEST(PrintLayout, LineWidthIsMeasuredAsAWholeNotCharacterByCharacter) {
     PrintMetrics m = fixedMetrics();
     m.pageWidth = 9583;
-    m.textWidth = [](const std::string &text) { return 79.8125 * static_cast<double>(text.size()); };
+    m.textWidth = [](const std::string &text) {
+        return 79.8125 * static_cast<double>(text.size());
+    };
     const PrintLayout fits = LayoutPrintedText(std::string(120, 'x'), m);
     EXPECT_EQ(fits.pieces, (Pieces{{0, 0, 0, std::string(120, 'x')}}));
     const PrintLayout wraps = LayoutPrintedText(std::string(121, 'x'), m);
@@ -79,8 +81,8 @@ TEST(PrintLayout, PageBreaksWhenTheNextLineWouldStartTooLow) {
     for (char c : std::string("abcdef"))
         text += std::string(1, c) + "\r\n";
     const PrintLayout layout = LayoutPrintedText(text, fixedMetrics(120));
-    const Pieces expected = {{0, 0, 0, "a"}, {0, 0, 22, "b"}, {0, 0, 44, "c"}, {0, 0, 66, "d"},
-                             {1, 0, 0, "e"}, {1, 0, 22, "f"}};
+    const Pieces expected = {{0, 0, 0, "a"},  {0, 0, 22, "b"}, {0, 0, 44, "c"},
+                             {0, 0, 66, "d"}, {1, 0, 0, "e"},  {1, 0, 22, "f"}};
     EXPECT_EQ(layout.pieces, expected);
 }
 

@@ -39,8 +39,10 @@ TEST(ResultsReport, NotesLinesAlignUnderTheFirst) {
 
 TEST(ResultsReport, InputsAreReportedAsTyped) {
     const Lines lines = programReport("020", " 25", 20, 25);
-    EXPECT_EQ(lines[4], " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 020");
-    EXPECT_EQ(lines[5], " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  =  25");
+    EXPECT_EQ(lines[4],
+              " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 020");
+    EXPECT_EQ(lines[5],
+              " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  =  25");
 }
 
 TEST(ResultsReport, SingleDigitLimitsArePadded) {
@@ -59,7 +61,8 @@ TEST(ResultsReport, EqualScoresGiveCertainties) {
     ScaleScores equal;
     equal.AbnormalAbsolute = 1;
     equal.AbnormalDirectional = 0.5;
-    const Lines certain = BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".").lines;
+    const Lines certain =
+        BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".").lines;
     EXPECT_EQ(certain[21], " individual = 100.0000%");
     EXPECT_EQ(certain[23], " individual = 50.0000%");
 }
@@ -90,7 +93,8 @@ TEST(ResultsReport, ItemGridAndMatrixBlocks) {
     worksheet.matrix[1][1] = 1;
     worksheet.matrix[2][1] = 0.25;
     worksheet.matrix[2][2] = 1;
-    const ResultsReport report = BuildResultsReport(worksheet, ComputeScaleScores(20, 30, {}), false, ".");
+    const ResultsReport report =
+        BuildResultsReport(worksheet, ComputeScaleScores(20, 30, {}), false, ".");
     const Lines &lines = report.lines;
     const Lines expected = {
         "",

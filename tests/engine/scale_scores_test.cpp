@@ -19,7 +19,9 @@ void expectScale(const ScaleResult &actual, const ScaleResult &expected) {
     EXPECT_EQ(actual.Upper, expected.Upper);
 }
 
-void PrintTo(const WorkedCase &c, std::ostream *os) { *os << c.r << "," << c.p; }
+void PrintTo(const WorkedCase &c, std::ostream *os) {
+    *os << c.r << "," << c.p;
+}
 
 class WorkedResults : public testing::TestWithParam<WorkedCase> {};
 
@@ -41,9 +43,11 @@ TEST_P(WorkedResults, MatchTheReportedFigures) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, WorkedResults,
     testing::Values(
-        WorkedCase{8, 8, {71, 61, 74}, {72, 63, 75}, {72, 65, 75}, 0.66658, 0.33329, 87.3905, 43.6953},
+        WorkedCase{
+            8, 8, {71, 61, 74}, {72, 63, 75}, {72, 65, 75}, 0.66658, 0.33329, 87.3905, 43.6953},
         WorkedCase{40, 40, {15, 14, 28}, {17, 15, 28}, {13, 10, 21}, 1.0, 0.5, 75.0949, 37.5474},
-        WorkedCase{20, 30, {43, 38, 51}, {31, 27, 40}, {36, 32, 42}, 0.01780, 0.00890, 5.7251, 2.8625},
+        WorkedCase{
+            20, 30, {43, 38, 51}, {31, 27, 40}, {36, 32, 42}, 0.01780, 0.00890, 5.7251, 2.8625},
         WorkedCase{8, 40, {71, 61, 74}, {17, 15, 28}, {38, 34, 44}, 0.0, 0.0, 0.0, 0.0}));
 
 TEST(ComputeScaleScores, IntermediateProbabilitiesFor20And30) {
@@ -73,7 +77,8 @@ TEST(ComputeScaleScores, NoWholeNumberPairWarns) {
     int equalTrueScores = 0;
     for (int r = 8; r <= 40; ++r)
         for (int p = 8; p <= 40; ++p)
-            equalTrueScores += ComputeScaleScores(r, p, warnings.handler).DifferenceTwoTailed == 1.0;
+            equalTrueScores +=
+                ComputeScaleScores(r, p, warnings.handler).DifferenceTwoTailed == 1.0;
     EXPECT_EQ(equalTrueScores, 25);
     EXPECT_TRUE(warnings.texts.empty());
 }

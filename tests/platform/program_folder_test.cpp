@@ -7,7 +7,7 @@ using namespace zalk;
 class ProgramFolderTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void folderOfTheProgramFile_data();
     void folderOfTheProgramFile();
     void dataFileLocation_data();
@@ -20,11 +20,21 @@ void ProgramFolderTest::userDataHome_data() {
     QTest::addColumn<QString>("xdgDataHome");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("home") << "" << "/home/u" << "/home/u/.local/share";
-    QTest::newRow("XDG_DATA_HOME") << "/data/u/" << "/home/u" << "/data/u";
-    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data" << "/home/u" << "/home/u/.local/share";
-    QTest::newRow("HOME unset") << "" << "" << "/var/lib/u/.local/share";
-    QTest::newRow("relative HOME") << "" << "u" << "/var/lib/u/.local/share";
+    QTest::newRow("home") << ""
+                          << "/home/u"
+                          << "/home/u/.local/share";
+    QTest::newRow("XDG_DATA_HOME") << "/data/u/"
+                                   << "/home/u"
+                                   << "/data/u";
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << "data"
+                                                       << "/home/u"
+                                                       << "/home/u/.local/share";
+    QTest::newRow("HOME unset") << ""
+                                << ""
+                                << "/var/lib/u/.local/share";
+    QTest::newRow("relative HOME") << ""
+                                   << "u"
+                                   << "/var/lib/u/.local/share";
 }
 
 void ProgramFolderTest::userDataHome() {
@@ -37,12 +47,15 @@ void ProgramFolderTest::userDataHome() {
 void ProgramFolderTest::folderOfTheProgramFile_data() {
     QTest::addColumn<QString>("programFile");
     QTest::addColumn<QString>("dataFile");
-    QTest::newRow("plain") << "/usr/local/bin/ziredevev" << "/usr/local/bin/zalk.txt";
+    QTest::newRow("plain") << "/usr/local/bin/ziredevev"
+                           << "/usr/local/bin/zalk.txt";
     // A folder whose name holds ".exe" is a folder like any other.
-    QTest::newRow(".exe in a folder") << "/opt/my.exe.d/bin/ziredevev" << "/opt/my.exe.d/bin/zalk.txt";
+    QTest::newRow(".exe in a folder") << "/opt/my.exe.d/bin/ziredevev"
+                                      << "/opt/my.exe.d/bin/zalk.txt";
     QTest::newRow(".exe within a name") << "/home/u/tools.executables/ziredevev"
                                         << "/home/u/tools.executables/zalk.txt";
-    QTest::newRow("root folder") << "/ziredevev" << "/zalk.txt";
+    QTest::newRow("root folder") << "/ziredevev"
+                                 << "/zalk.txt";
 }
 
 void ProgramFolderTest::folderOfTheProgramFile() {
@@ -58,9 +71,11 @@ void ProgramFolderTest::dataFileLocation_data() {
     QTest::addColumn<QString>("earlierPath");
     const QString user = "/home/u/.local/share/ziredevev";
     QTest::newRow("build folder") << "/home/u/zalk/build/programs/ziredevev/ziredevev" << true
-                                  << "/home/u/zalk/build/programs/ziredevev/zalk.txt" << "";
-    QTest::newRow("portable folder") << "/media/stick/ziredevev/ziredevev" << true
-                                     << "/media/stick/ziredevev/zalk.txt" << "";
+                                  << "/home/u/zalk/build/programs/ziredevev/zalk.txt"
+                                  << "";
+    QTest::newRow("portable folder")
+        << "/media/stick/ziredevev/ziredevev" << true << "/media/stick/ziredevev/zalk.txt"
+        << "";
     QTest::newRow("installed") << "/usr/bin/ziredevev" << false << user + "/zalk.txt"
                                << "/usr/bin/zalk.txt";
     QTest::newRow("installed, run as root") << "/usr/bin/ziredevev" << true << user + "/zalk.txt"

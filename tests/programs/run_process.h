@@ -23,12 +23,13 @@ inline std::string readWholeFile(const std::filesystem::path &path) {
 }
 
 inline ProcessResult runCommand(const std::string &commandLine) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("zalk-run-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zalk-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto out = folder / "out";
     const auto err = folder / "err";
-    const std::string full = "(" + commandLine + ") >" + out.string() + " 2>" + err.string() + " </dev/null";
+    const std::string full =
+        "(" + commandLine + ") >" + out.string() + " 2>" + err.string() + " </dev/null";
     const int raw = std::system(full.c_str());
     ProcessResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

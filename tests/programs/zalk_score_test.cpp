@@ -45,16 +45,18 @@ TEST(ZalkScore, SecondFieldIsCheckedAfterTheFirst) {
     EXPECT_EQ(r.err, "INPUT ERROR\n(  Individual's sum of raw scores for proxy-ratings on the "
                      "PROSPECTIVE scale  :  1.2.3  )\n\nEnter numeric data only.\n");
     const ProcessResult both = runCommand(Program + " '' x");
-    EXPECT_EQ(both.err, "INPUT ERROR\n\n(  Individual's sum of raw scores for proxy-ratings on "
-                        "the RETROSPECTIVE scale:  )\n\nData has not been entered in this field.\n");
+    EXPECT_EQ(both.err,
+              "INPUT ERROR\n\n(  Individual's sum of raw scores for proxy-ratings on "
+              "the RETROSPECTIVE scale:  )\n\nData has not been entered in this field.\n");
 }
 
 TEST(ZalkScore, EqualScoresShowNoWarning) {
     const ProcessResult r = runCommand(Program + " 40 40");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find(" probability (two-tailed) = 1.00000\n probability (one-tailed) = 0.50000\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find(" probability (two-tailed) = 1.00000\n probability (one-tailed) = 0.50000\n"),
+        std::string::npos);
 }
 
 TEST(ZalkScore, DoubleDashAllowsANegativeEntry) {
@@ -66,13 +68,15 @@ TEST(ZalkScore, DoubleDashAllowsANegativeEntry) {
 TEST(ZalkScore, NotesAreLinesOfTheReport) {
     const ProcessResult r = runCommand(Program + " --notes 'first line' --notes second 20 30");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, r.out.find(" INPUTS:")),
-              "\nZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK\n\n"
-              " User's Notes: first line\n               second\n \n");
+    EXPECT_EQ(
+        r.out.substr(0, r.out.find(" INPUTS:")),
+        "\nZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK\n\n"
+        " User's Notes: first line\n               second\n \n");
 }
 
 TEST(ZalkScore, NumbersFollowTheLocaleDecimalSeparator) {
-    const ProcessResult r = runCommand(std::string("LC_ALL=de_DE.UTF-8 ") + ZALK_SCORE_PATH + " 20 30");
+    const ProcessResult r =
+        runCommand(std::string("LC_ALL=de_DE.UTF-8 ") + ZALK_SCORE_PATH + " 20 30");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(" probability (two-tailed) = 0,01780\n"), std::string::npos);
     EXPECT_NE(r.out.find(" individual = 5,7251%\n"), std::string::npos);
@@ -88,8 +92,9 @@ TEST(ZalkScore, UsageErrors) {
 }
 
 TEST(ZalkScore, FileOptionsGivenTwiceOrEmptyAreUsageErrors) {
-    for (const char *args : {" --pdf '' 20 30", " --pdf a.pdf --pdf b.pdf 20 30", " --csv --output a --output b",
-                             " --csv --delimiter , --delimiter ';'"}) {
+    for (const char *args :
+         {" --pdf '' 20 30", " --pdf a.pdf --pdf b.pdf 20 30", " --csv --output a --output b",
+          " --csv --delimiter , --delimiter ';'"}) {
         const ProcessResult r = runCommand("cd \"$(mktemp -d)\" && " + Program + args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
@@ -101,22 +106,26 @@ TEST(ZalkScore, HelpAndVersionThatCannotBeWrittenFail) {
     for (const char *option : {" --help", " --version"}) {
         const ProcessResult full = runCommand(Program + option + " > /dev/full");
         EXPECT_EQ(full.status, 3) << option;
-        EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << option << full.err;
+        EXPECT_NE(full.err.find("No space left on device"), std::string::npos)
+            << option << full.err;
         EXPECT_EQ(runCommand(Program + option + " >&-").status, 3) << option;
         EXPECT_EQ(runCommand(Program + option).status, 0) << option;
     }
 }
 
 TEST(ZalkScore, DocumentWithoutARuntimeFolderSaysNothing) {
-    const std::string folder = std::filesystem::temp_directory_path() / ("zalk-pdf-" + std::to_string(::getpid()));
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("zalk-pdf-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const ProcessResult r = runCommand("env -u XDG_RUNTIME_DIR " + Program + " 20 30 --pdf " + folder + "/r.pdf");
+    const ProcessResult r =
+        runCommand("env -u XDG_RUNTIME_DIR " + Program + " 20 30 --pdf " + folder + "/r.pdf");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::exists(folder + "/r.pdf"));
     // Qt's other messages while it starts still reach standard error, and only they.
-    const ProcessResult logged = runCommand("timeout 60 env -u XDG_RUNTIME_DIR QT_LOGGING_RULES='qt.qpa.*=true' " +
-                                            Program + " 20 30 --pdf " + folder + "/r.pdf");
+    const ProcessResult logged =
+        runCommand("timeout 60 env -u XDG_RUNTIME_DIR QT_LOGGING_RULES='qt.qpa.*=true' " + Program +
+                   " 20 30 --pdf " + folder + "/r.pdf");
     EXPECT_EQ(logged.status, 0);
     EXPECT_NE(logged.err.find("qt.qpa"), std::string::npos);
     EXPECT_EQ(logged.err.find("XDG_RUNTIME_DIR"), std::string::npos) << logged.err;
@@ -124,7 +133,7 @@ TEST(ZalkScore, DocumentWithoutARuntimeFolderSaysNothing) {
 }
 
 class ZalkScoreCsv : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("zalk-csv-" + std::to_string(::getpid()) + "-" +
@@ -146,7 +155,8 @@ const std::string OutputColumns =
     "abnormal_absolute_percent,abnormal_directional_percent,error";
 
 TEST_F(ZalkScoreCsv, ScoresEveryRowIntoTheOutputFile) {
-    const std::string input = write("in.csv", "\xEF\xBB\xBF" "case,RETROSPECTIVE,Prospective\r\n"
+    const std::string input = write("in.csv", "\xEF\xBB\xBF"
+                                              "case,RETROSPECTIVE,Prospective\r\n"
                                               "a,20,30\r\nb,8,40\r\n");
     const std::string output = (folder / "out.csv").string();
     const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
@@ -154,14 +164,15 @@ TEST_F(ZalkScoreCsv, ScoresEveryRowIntoTheOutputFile) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "zalk-score: 2 rows scored, 0 rows rejected\n");
     EXPECT_EQ(readWholeFile(output),
-              "case,RETROSPECTIVE,Prospective," + OutputColumns + "\r\n"
-              "a,20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n"
-              "b,8,40,71,61,74,17,15,28,38,34,44,0.00000,0.00000,0.0000,0.0000,\r\n");
+              "case,RETROSPECTIVE,Prospective," + OutputColumns +
+                  "\r\n"
+                  "a,20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n"
+                  "b,8,40,71,61,74,17,15,28,38,34,44,0.00000,0.00000,0.0000,0.0000,\r\n");
 }
 
 TEST_F(ZalkScoreCsv, RejectedRowsGiveStatusOne) {
-    const ProcessResult r = runCommand("printf 'retrospective,prospective\\n41,30\\n20,30\\n' | " +
-                                       Program + " --csv");
+    const ProcessResult r =
+        runCommand("printf 'retrospective,prospective\\n41,30\\n20,30\\n' | " + Program + " --csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("\r\n41,30,,,,,,,,,,,,,,INPUT ERROR ("), std::string::npos);
     EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
@@ -177,7 +188,8 @@ TEST_F(ZalkScoreCsv, MissingColumnsLeaveNoOutputFile) {
     EXPECT_EQ(readWholeFile(output), "earlier results");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 
-    const ProcessResult fresh = runCommand(Program + " --csv " + input + " --output " + (folder / "new.csv").string());
+    const ProcessResult fresh =
+        runCommand(Program + " --csv " + input + " --output " + (folder / "new.csv").string());
     EXPECT_EQ(fresh.status, 3);
     EXPECT_FALSE(std::filesystem::exists(folder / "new.csv"));
 }
@@ -186,22 +198,25 @@ TEST_F(ZalkScoreCsv, FileProblemsGiveStatusThree) {
     EXPECT_EQ(runCommand(Program + " --csv " + (folder / "absent.csv").string()).status, 3);
     EXPECT_EQ(runCommand(Program + " --csv " + write("empty.csv", "")).status, 3);
     const std::string input = write("in.csv", "retrospective,prospective\n20,30\n");
-    const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + (folder / "no/out.csv").string());
+    const ProcessResult r =
+        runCommand(Program + " --csv " + input + " --output " + (folder / "no/out.csv").string());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos);
 }
 
 TEST_F(ZalkScoreCsv, EmptyLinesAreSkippedAndCounted) {
-    const ProcessResult r = runCommand(Program + " --csv " +
-                                       write("in.csv", "\r\nretrospective,prospective\r\n20,30\r\n\r\n"));
+    const ProcessResult r = runCommand(
+        Program + " --csv " + write("in.csv", "\r\nretrospective,prospective\r\n20,30\r\n\r\n"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns + "\r\n"
-                     "20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n");
+    EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns +
+                         "\r\n"
+                         "20,30,43,38,51,31,27,40,36,32,42,0.01780,0.00890,5.7251,2.8625,\r\n");
     EXPECT_EQ(r.err, "zalk-score: 1 row scored, 0 rows rejected, 2 empty lines skipped\n");
 }
 
 TEST_F(ZalkScoreCsv, HeaderOnlyGivesHeaderOnly) {
-    const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", "retrospective,prospective\n"));
+    const ProcessResult r =
+        runCommand(Program + " --csv " + write("in.csv", "retrospective,prospective\n"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "retrospective,prospective," + OutputColumns + "\r\n");
     EXPECT_EQ(r.err, "zalk-score: 0 rows scored, 0 rows rejected\n");
@@ -216,7 +231,8 @@ TEST_F(ZalkScoreCsv, DecimalCommaDefaultsToSemicolons) {
 }
 
 TEST_F(ZalkScoreCsv, UsageErrors) {
-    for (const char *args : {" --csv --delimiter x", " --output out.csv 20 30", " --csv a.csv b.csv"}) {
+    for (const char *args :
+         {" --csv --delimiter x", " --output out.csv 20 30", " --csv a.csv b.csv"}) {
         const ProcessResult r = runCommand(Program + args);
         EXPECT_EQ(r.status, 2) << args;
     }
@@ -248,20 +264,23 @@ TEST_F(ZalkScoreCsv, FullDiskKeepsTheEarlierOutputAndSaysWhy) {
 TEST_F(ZalkScoreCsv, LongCellsNeitherCrashNorFillTheError) {
     const std::string digits = "-" + std::string(30000, '1');
     const ProcessResult r = runCommand(Program + " --csv " +
-                                       write("in.csv", "retrospective,prospective," + digits + "\n" +
-                                                           digits + ",30,x\n20,30,y\n"));
+                                       write("in.csv", "retrospective,prospective," + digits +
+                                                           "\n" + digits + ",30,x\n20,30,y\n"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zalk-score: 1 row scored, 1 row rejected\n");
     EXPECT_NE(r.out.find("\r\n20,30,y,43,"), std::string::npos);
 }
 
 TEST_F(ZalkScoreCsv, RowOverTheSizeLimitIsRejectedAndTheRunGoesOn) {
-    const std::string input = write("in.csv", "retrospective,prospective\n" + std::string(6 << 20, '7') +
-                                                  ",30\n20,30\n");
+    const std::string input =
+        write("in.csv", "retrospective,prospective\n" + std::string(6 << 20, '7') + ",30\n20,30\n");
     const ProcessResult r = runCommand(Program + " --csv " + input);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\r\n,,,,,,,,,,,,,,,line 2: the row is longer than 4194304 bytes and was not read\r\n"
-                         "20,30,43,"), std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\r\n,,,,,,,,,,,,,,,line 2: the row is longer than 4194304 bytes and was not read\r\n"
+            "20,30,43,"),
+        std::string::npos);
     EXPECT_LT(r.out.size(), 1000u);
 }
 
@@ -270,8 +289,8 @@ TEST_F(ZalkScoreCsv, OutputOntoAFifoOrDeviceIsWrittenThroughNotReplaced) {
     const std::string fifo = (folder / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string got = (folder / "got").string();
-    const ProcessResult r = runCommand("timeout 10 cat " + fifo + " > " + got + " & " + Program + " --csv " +
-                                       input + " --output " + fifo + "; wait");
+    const ProcessResult r = runCommand("timeout 10 cat " + fifo + " > " + got + " & " + Program +
+                                       " --csv " + input + " --output " + fifo + "; wait");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_NE(readWholeFile(got).find("\r\n20,30,43,"), std::string::npos);
@@ -289,8 +308,10 @@ TEST_F(ZalkScoreCsv, FileNamesThatAreNotUtf8KeepTheirBytes) {
     for (const char *locale : {"C", "C.UTF-8", "de_DE.ISO-8859-1"}) {
         std::filesystem::remove(folder / "res\xFE.csv");
         std::filesystem::remove(folder / "r\xE9port.pdf");
-        const std::string run = "cd " + folder.string() + " && LC_ALL=" + locale + " " + ZALK_SCORE_PATH;
-        const ProcessResult csv = runCommand(run + " --csv \"$(printf '\\377\\376.csv')\" --output \"$(printf 'res\\376.csv')\"");
+        const std::string run =
+            "cd " + folder.string() + " && LC_ALL=" + locale + " " + ZALK_SCORE_PATH;
+        const ProcessResult csv = runCommand(
+            run + " --csv \"$(printf '\\377\\376.csv')\" --output \"$(printf 'res\\376.csv')\"");
         EXPECT_EQ(csv.status, 0) << locale << csv.err;
         EXPECT_TRUE(std::filesystem::exists(folder / "res\xFE.csv")) << locale;
         const ProcessResult pdf = runCommand(run + " 20 30 --pdf \"$(printf 'r\\351port.pdf')\"");
@@ -298,15 +319,16 @@ TEST_F(ZalkScoreCsv, FileNamesThatAreNotUtf8KeepTheirBytes) {
         EXPECT_TRUE(std::filesystem::exists(folder / "r\xE9port.pdf")) << locale;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << locale;
     }
-    const ProcessResult missing = runCommand(std::string(ZALK_SCORE_PATH) + " --csv \"$(printf '" + folder.string() +
-                                             "/\\376gone.csv')\"");
+    const ProcessResult missing = runCommand(std::string(ZALK_SCORE_PATH) + " --csv \"$(printf '" +
+                                             folder.string() + "/\\376gone.csv')\"");
     EXPECT_EQ(missing.status, 3);
-    EXPECT_NE(missing.err.find("/\\xFEgone.csv: No such file or directory"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("/\\xFEgone.csv: No such file or directory"), std::string::npos)
+        << missing.err;
 }
 
 TEST_F(ZalkScoreCsv, OutputToStandardOutputByName) {
-    const ProcessResult r = runCommand(Program + " --csv " + write("in.csv", rows(1)) +
-                                       " --output /dev/stdout | cat");
+    const ProcessResult r =
+        runCommand(Program + " --csv " + write("in.csv", rows(1)) + " --output /dev/stdout | cat");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\r\n20,30,43,"), std::string::npos);
     EXPECT_EQ(r.err, "zalk-score: 1 row scored, 0 rows rejected\n");
@@ -319,7 +341,8 @@ TEST_F(ZalkScoreCsv, OutputThatIsTheInputIsRefused) {
     for (const std::string &output : {input, link, (folder / "." / "in.csv").string()}) {
         const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
         EXPECT_EQ(r.status, 3) << output;
-        EXPECT_EQ(r.err, "zalk-score: the output " + output + " is the input file; nothing was written\n");
+        EXPECT_EQ(r.err,
+                  "zalk-score: the output " + output + " is the input file; nothing was written\n");
         EXPECT_EQ(readWholeFile(input), rows(1));
     }
 }
@@ -328,14 +351,16 @@ TEST_F(ZalkScoreCsv, RequiredColumnTwiceIsRefused) {
     const std::string input = write("in.csv", "retrospective,prospective,RETROSPECTIVE\n20,30,8\n");
     const ProcessResult r = runCommand(Program + " --csv " + input);
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "zalk-score: " + input + " has the column retrospective twice (columns 1 and 3)\n");
+    EXPECT_EQ(r.err,
+              "zalk-score: " + input + " has the column retrospective twice (columns 1 and 3)\n");
     EXPECT_EQ(r.out, "");
 }
 
 TEST(ZalkScore, FailedWriteOfTheReportIsAnError) {
     const ProcessResult r = runCommand(Program + " 25 30 > /dev/full");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "zalk-score: cannot write the report to standard output: No space left on device\n");
+    EXPECT_EQ(r.err,
+              "zalk-score: cannot write the report to standard output: No space left on device\n");
 }
 
 TEST(ZalkScore, HelpAndVersion) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 class FullDisk {
-public:
+  public:
     FullDisk() {
         char pattern[] = "/tmp/zalk-full-disk-XXXXXX";
         if (!::mkdtemp(pattern)) {
@@ -21,7 +21,8 @@ public:
         }
         folder = pattern;
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
-            skipReason = std::string("cannot mount a small tmpfs (needs root): ") + std::strerror(errno);
+            skipReason =
+                std::string("cannot mount a small tmpfs (needs root): ") + std::strerror(errno);
         else
             mounted_ = true;
     }
@@ -48,7 +49,8 @@ public:
         for (std::size_t chunk : {std::size_t{4096}, std::size_t{1}})
             for (ssize_t n; (n = ::write(fd, block.data(), chunk)) > 0;)
                 size += n;
-        const off_t kept = size > static_cast<off_t>(roomBytes) ? size - static_cast<off_t>(roomBytes) : 0;
+        const off_t kept =
+            size > static_cast<off_t>(roomBytes) ? size - static_cast<off_t>(roomBytes) : 0;
         if (roomBytes > 0 && ::ftruncate(fd, kept) != 0)
             skipReason = std::string("cannot free room on the full disk: ") + std::strerror(errno);
         ::close(fd);
@@ -57,6 +59,6 @@ public:
     std::string folder;
     std::string skipReason;
 
-private:
+  private:
     bool mounted_ = false;
 };

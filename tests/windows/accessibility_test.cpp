@@ -18,7 +18,9 @@ using namespace zalk;
 
 namespace {
 
-QAccessibleInterface *accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
+QAccessibleInterface *accessible(QObject *object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
 
 // "name" in the worksheet, "results/name" in the results window.
 QWidget *named(const ProgramWindows &w, const QString &name) {
@@ -47,7 +49,8 @@ void expectHiddenNotShowing(QAccessibleInterface *root, QStringList &problems) {
         auto *widget = qobject_cast<QWidget *>(child->object());
         const bool hidden = widget ? !widget->isVisible() : bool(root->state().invisible);
         if (hidden && !child->state().invisible)
-            problems << child->text(QAccessible::Name) + "/" + (widget ? widget->objectName() : QString("cell"));
+            problems << child->text(QAccessible::Name) + "/" +
+                            (widget ? widget->objectName() : QString("cell"));
         expectHiddenNotShowing(child, problems);
     }
 }
@@ -57,7 +60,7 @@ void expectHiddenNotShowing(QAccessibleInterface *root, QStringList &problems) {
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void namedControlsHaveTheirRoleAndName_data();
     void namedControlsHaveTheirRoleAndName();
     void fieldFocusedAfterARejectionIsNamed();
@@ -75,12 +78,15 @@ void AccessibilityTest::namedControlsHaveTheirRoleAndName_data() {
     QTest::addColumn<QString>("name");
     const int edit = QAccessible::EditableText;
     const int button = QAccessible::Button;
-    QTest::newRow("worksheet") << "frmTemplate" << int(QAccessible::Window)
-                               << "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK";
-    QTest::newRow("field 1") << "txtInput1" << edit
-                             << "Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale";
-    QTest::newRow("field 2") << "txtInput2" << edit
-                             << "Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale";
+    QTest::newRow("worksheet")
+        << "frmTemplate" << int(QAccessible::Window)
+        << "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK";
+    QTest::newRow("field 1")
+        << "txtInput1" << edit
+        << "Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale";
+    QTest::newRow("field 2")
+        << "txtInput2" << edit
+        << "Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale";
     QTest::newRow("notes") << "memoComments" << edit << "User's Notes";
     QTest::newRow("Compute") << "cmdCompute" << button << "Compute";
     QTest::newRow("Clear Data") << "btnclearData" << button << "Clear Data";
@@ -109,7 +115,8 @@ void AccessibilityTest::fieldFocusedAfterARejectionIsNamed() {
     QWidget *focused = QApplication::focusWidget();
     QCOMPARE(focused, w.field(1));
     QCOMPARE(accessible(focused)->text(QAccessible::Name),
-             QStringLiteral("Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale"));
+             QStringLiteral(
+                 "Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale"));
     QVERIFY(accessible(focused)->state().focused);
 }
 
@@ -168,7 +175,8 @@ void AccessibilityTest::documentItemsHaveKeys() {
     w.compute();
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
     QStringList keys;
-    for (const char *name : {"mnuPrint", "mnuExportPdf", "mnuPrintPreview", "mnuPrintDocument", "mnuCaseDetails"}) {
+    for (const char *name :
+         {"mnuPrint", "mnuExportPdf", "mnuPrintPreview", "mnuPrintDocument", "mnuCaseDetails"}) {
         const QKeySequence key = w.results->findChild<QAction *>(name)->shortcut();
         QVERIFY2(!key.isEmpty(), name);
         keys << key.toString();
@@ -196,9 +204,11 @@ void AccessibilityTest::f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems() {
     QCOMPARE(popup->role(), QAccessible::PopupMenu);
     QStringList items;
     for (int i = 0; i < popup->childCount(); ++i)
-        if (QAccessibleInterface *item = popup->child(i); item && item->role() == QAccessible::MenuItem)
+        if (QAccessibleInterface *item = popup->child(i);
+            item && item->role() == QAccessible::MenuItem)
             items << item->text(QAccessible::Name);
-    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...", "Print Preview...", "Print...", "Case details..."}));
+    QCOMPARE(items, (QStringList{"Print All", "Print Selection", "Export PDF...",
+                                 "Print Preview...", "Print...", "Case details..."}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
 }
@@ -209,7 +219,8 @@ void AccessibilityTest::f1ShowsTheVersionAndTheWindowsCarryTheIcon() {
     QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Information).size(), 1u);
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Information)[0].starts_with(
         "ZIREDEVEV " + std::string(ProgramVersion) + "\r"));
-    for (QWidget *window : {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
+    for (QWidget *window :
+         {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
         QCOMPARE(window->windowIcon().cacheKey(), ProgramIcon().cacheKey());
 }
 

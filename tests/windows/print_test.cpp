@@ -8,11 +8,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
-#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <cups/cups.h>
 
@@ -32,9 +32,11 @@ QStringList pdfLines(const QString &pdf) {
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
                                                 QStringLiteral("4.8"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()))};
+        return {QStringLiteral("<pdftotext failed: %1>")
+                    .arg(QString::fromLocal8Bit(process.readAllStandardError()))};
     QStringList lines;
-    for (QString line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (QString line :
+         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
         lines << line;
@@ -49,7 +51,9 @@ QStringList pdfLines(const QString &pdf) {
 const char *const AcceptingQueue = "zalk-test";
 const char *const RefusingQueue = "zalk-refusing";
 
-bool testQueuesReady() { return !QPrinterInfo::printerInfo(QString::fromLatin1(AcceptingQueue)).isNull(); }
+bool testQueuesReady() {
+    return !QPrinterInfo::printerInfo(QString::fromLatin1(AcceptingQueue)).isNull();
+}
 
 struct DefaultPrinterIs {
     explicit DefaultPrinterIs(const char *queue) { qputenv("PRINTER", queue); }
@@ -77,7 +81,7 @@ PrintJob newestJob(const char *queue) {
 class PrintTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void printAllPrintsTheReportAligned();
     void printSelectionPrintsOnlyTheSelectedCharacters();
     void printSelectionWithoutSelectionWarns();
@@ -132,8 +136,10 @@ void PrintTest::printSelectionPrintsOnlyTheSelectedCharacters() {
     const qsizetype indent = printed[0].indexOf(QLatin1Char('s'));
     QCOMPARE(printed[0].mid(indent), QStringLiteral("scores indicate GOOD proxy-rated memory"));
     QCOMPARE(printed[1], QString());
-    QCOMPARE(printed[2].mid(indent), QStringLiteral(" T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)"));
-    QCOMPARE(printed[3].mid(indent), QStringLiteral(" T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)"));
+    QCOMPARE(printed[2].mid(indent),
+             QStringLiteral(" T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)"));
+    QCOMPARE(printed[3].mid(indent),
+             QStringLiteral(" T score for Prospective Scale (+ 95% limits)  =  31 (27 to 40)"));
 }
 
 void PrintTest::printSelectionWithoutSelectionWarns() {
@@ -141,7 +147,8 @@ void PrintTest::printSelectionWithoutSelectionWarns() {
     const QString pdf = w.folder.filePath("none.pdf");
     w.textPrinter.pdfPath = pdf;
     menuItem(*w.results, "mnuPrintSelection")->trigger();
-    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"You have not selected any text."});
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"You have not selected any text."});
     QVERIFY(!QFile::exists(pdf));
 }
 
@@ -153,8 +160,9 @@ void PrintTest::missingDefaultPrinterIsReportedAndTheWindowGoesOn() {
     ProgramWindows w;
     w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
-    QCOMPARE(w.dialogs.texts(Kind::Error),
-             std::vector<std::string>{"There is no default printer. Set up a printer and try again."});
+    QCOMPARE(
+        w.dialogs.texts(Kind::Error),
+        std::vector<std::string>{"There is no default printer. Set up a printer and try again."});
     QVERIFY(w.results->isVisible());
     w.resultsButton("cmdReturn")->click();
     QVERIFY(w.worksheet->isVisible());
@@ -194,7 +202,8 @@ void PrintTest::refusingPrinterIsReported() {
     w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
     QCOMPARE(w.dialogs.texts(Kind::Error),
-             std::vector<std::string>{"The printer zalk-refusing is not accepting jobs, so nothing was printed."});
+             std::vector<std::string>{
+                 "The printer zalk-refusing is not accepting jobs, so nothing was printed."});
     QVERIFY(w.results->isVisible());
 }
 
@@ -205,9 +214,10 @@ void PrintTest::printServiceDownIsReported() {
     ProgramWindows w;
     w.compute();
     menuItem(*w.results, "mnuPrint")->trigger();
-    QCOMPARE(w.dialogs.texts(Kind::Error),
-             std::vector<std::string>{"The print service is not running, so nothing can be printed. "
-                                      "Start the print service (CUPS) and try again."});
+    QCOMPARE(
+        w.dialogs.texts(Kind::Error),
+        std::vector<std::string>{"The print service is not running, so nothing can be printed. "
+                                 "Start the print service (CUPS) and try again."});
 }
 
 void PrintTest::ctrlPPrintsAll() {
@@ -252,7 +262,8 @@ void PrintTest::refusingPrinterFromThePreviewIsReported() {
     menuItem(*w.results, "mnuPrintPreview")->trigger();
     QVERIFY(printedFromPreview);
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
-    QVERIFY2(w.dialogs.texts(Kind::Error)[0].starts_with("The printer zalk-refusing did not take the job"),
+    QVERIFY2(w.dialogs.texts(Kind::Error)[0].starts_with(
+                 "The printer zalk-refusing did not take the job"),
              w.dialogs.texts(Kind::Error)[0].c_str());
 }
 

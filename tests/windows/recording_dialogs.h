@@ -10,7 +10,7 @@ namespace zalk {
 
 // Keeps every message with its kind and answers questions from a script (default No).
 class RecordingDialogs : public Dialogs {
-public:
+  public:
     enum class Kind { Warning, Information, Confirm, Beep, Error };
     struct Message {
         Kind kind;

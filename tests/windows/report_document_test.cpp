@@ -9,18 +9,18 @@
 #include <QDate>
 #include <QDir>
 #include <QFontDatabase>
-#include <QTextCursor>
 #include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace zalk;
@@ -32,14 +32,19 @@ QString run(const QString &program, const QStringList &arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return "<" + program + " failed: " + QString::fromLocal8Bit(process.readAllStandardError()) + ">";
+        return "<" + program +
+               " failed: " + QString::fromLocal8Bit(process.readAllStandardError()) + ">";
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Blanks in a row count as one, so text is compared by its words and figures.
-QString squeezed(const QString &text) { return text.simplified(); }
+QString squeezed(const QString &text) {
+    return text.simplified();
+}
 
-QString pdfText(const QString &pdf) { return run("pdftotext", {"-layout", pdf, "-"}); }
+QString pdfText(const QString &pdf) {
+    return run("pdftotext", {"-layout", pdf, "-"});
+}
 
 void exportPdf(ProgramWindows &w, ScriptedSaveDialog &dialog, const QString &path) {
     dialog.answers = {path};
@@ -49,7 +54,8 @@ void exportPdf(ProgramWindows &w, ScriptedSaveDialog &dialog, const QString &pat
 // The section the window holds for one Compute of these entries, without notes.
 ReportSection sectionFor(const std::string &r, const std::string &p, double rv, double pv) {
     const ScaleScores scores = ComputeScaleScores(rv, pv, {});
-    return {"", BuildResultsReport(ProgramReportWorksheet({}, r, p), scores, false, ".").lines, scores};
+    return {"", BuildResultsReport(ProgramReportWorksheet({}, r, p), scores, false, ".").lines,
+            scores};
 }
 
 struct Found {
@@ -68,7 +74,8 @@ Found readRow(const QImage &page, const ChartPlacement &chart, int row, double d
     const int reach = qRound(4.5 * toPixel);
     const auto dark = [&](int x, int yy) { return qGray(page.pixel(x, yy)) < 100; };
     const auto tAt = [&](double x) {
-        return chart.axis.low + (x / toPixel - chart.plot.left()) / chart.plot.width() * (chart.axis.high - chart.axis.low);
+        return chart.axis.low + (x / toPixel - chart.plot.left()) / chart.plot.width() *
+                                    (chart.axis.high - chart.axis.low);
     };
     Found found;
     int first = -1, last = -1;
@@ -110,7 +117,7 @@ template <typename T> void whenDialogOpens(std::function<void(T *)> act) {
 class ReportDocumentTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void exportHoldsEveryLineHeaderPagesAndProvenance();
     void chartShowsEachScoreAndLimitsWhereTheFiguresSay_data();
     void chartShowsEachScoreAndLimitsWhereTheFiguresSay();
@@ -146,9 +153,11 @@ void ReportDocumentTest::exportHoldsEveryLineHeaderPagesAndProvenance() {
     QVERIFY(text.contains("Page 1 of 1"));
     for (const std::string &line : ProvenanceLines())
         QVERIFY2(text.contains(squeezed(QString::fromStdString(line))), line.c_str());
-    QVERIFY(text.contains("Retrospective reliability 0.83, Prospective reliability 0.87, Total reliability 0.92"));
+    QVERIFY(text.contains(
+        "Retrospective reliability 0.83, Prospective reliability 0.87, Total reliability 0.92"));
     // Every font is embedded, so the filed document reads the same anywhere.
-    const QStringList fonts = run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
+    const QStringList fonts =
+        run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
     QVERIFY(!fonts.isEmpty());
     for (const QString &font : fonts)
         QVERIFY2(font.contains(QRegularExpression("\\byes\\b")), qPrintable(font));
@@ -158,9 +167,12 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay_data() {
     QTest::addColumn<QString>("retrospective");
     QTest::addColumn<QString>("prospective");
     QTest::addColumn<int>("axisLow");
-    QTest::newRow("20 and 30") << "20" << "30" << 10;
-    QTest::newRow("8 and 40") << "8" << "40" << 10;
-    QTest::newRow("40.99 twice: a limit below 10") << "40.99" << "40.99" << 0;
+    QTest::newRow("20 and 30") << "20"
+                               << "30" << 10;
+    QTest::newRow("8 and 40") << "8"
+                              << "40" << 10;
+    QTest::newRow("40.99 twice: a limit below 10") << "40.99"
+                                                   << "40.99" << 0;
 }
 
 void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
@@ -174,7 +186,8 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
     exportPdf(w, dialog, pdf);
     constexpr double Dpi = 150;
     const QString prefix = w.folder.filePath("page");
-    run("pdftoppm", {"-r", QString::number(Dpi), "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, prefix});
+    run("pdftoppm", {"-r", QString::number(Dpi), "-gray", "-png", "-f", "1", "-l", "1",
+                     "-singlefile", pdf, prefix});
     const QImage page(prefix + ".png");
     QVERIFY(!page.isNull());
 
@@ -188,9 +201,12 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
     for (int row = 0; row < 3; ++row) {
         const Found found = readRow(page, chart, row, Dpi);
         const QString what = QString::fromStdString(scales[row].name);
-        QVERIFY2(std::abs(found.t - scales[row].t) < 0.5, qPrintable(what + " T " + QString::number(found.t)));
-        QVERIFY2(std::abs(found.lower - scales[row].lower) < 0.5, qPrintable(what + " lower " + QString::number(found.lower)));
-        QVERIFY2(std::abs(found.upper - scales[row].upper) < 0.5, qPrintable(what + " upper " + QString::number(found.upper)));
+        QVERIFY2(std::abs(found.t - scales[row].t) < 0.5,
+                 qPrintable(what + " T " + QString::number(found.t)));
+        QVERIFY2(std::abs(found.lower - scales[row].lower) < 0.5,
+                 qPrintable(what + " lower " + QString::number(found.lower)));
+        QVERIFY2(std::abs(found.upper - scales[row].upper) < 0.5,
+                 qPrintable(what + " upper " + QString::number(found.upper)));
     }
 }
 
@@ -246,7 +262,8 @@ void ReportDocumentTest::printToAFileGivesTheSameDocument() {
         print->accept();
     });
     w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
-    QVERIFY2(w.dialogs.messages.empty(), w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
+    QVERIFY2(w.dialogs.messages.empty(),
+             w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
     const QString exported = w.folder.filePath("exported.pdf");
     exportPdf(w, dialog, exported);
     QCOMPARE(squeezed(pdfText(printed)), squeezed(pdfText(exported)));
@@ -269,7 +286,8 @@ void ReportDocumentTest::commandLineDocumentHasTheSameText() {
     QVERIFY(score.waitForFinished(60000));
     QCOMPARE(score.exitCode(), 0);
     const auto withoutTime = [](QString text) {
-        return squeezed(text.remove(QRegularExpression("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
+        return squeezed(
+            text.remove(QRegularExpression("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
     };
     QCOMPARE(withoutTime(pdfText(command)), withoutTime(pdfText(exported)));
 }
@@ -300,7 +318,8 @@ void ReportDocumentTest::noReportNoDocument() {
     w.compute();
     w.resultsButton("cmdClearResults")->click();
     exportPdf(w, dialog, w.folder.filePath("empty.pdf"));
-    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"There are no results to put in a document."});
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"There are no results to put in a document."});
     QVERIFY(dialog.proposed.isEmpty());
     QVERIFY(!QFile::exists(w.folder.filePath("empty.pdf")));
 }
@@ -324,7 +343,9 @@ void computeWithNotes(ProgramWindows &w, const QString &notes, const QString &r,
     w.compute(r, p);
 }
 
-QString pdfInfo(const QString &pdf) { return run("pdfinfo", {pdf}); }
+QString pdfInfo(const QString &pdf) {
+    return run("pdfinfo", {pdf});
+}
 
 QString zalkScore(const QStringList &arguments, const QMap<QString, QString> &environment = {}) {
     QProcess score;
@@ -335,7 +356,8 @@ QString zalkScore(const QStringList &arguments, const QMap<QString, QString> &en
     score.setProcessEnvironment(variables);
     score.start(ZALK_SCORE_PATH, arguments);
     score.waitForFinished(60000);
-    return QString::number(score.exitCode()) + ":" + QString::fromUtf8(score.readAllStandardError());
+    return QString::number(score.exitCode()) + ":" +
+           QString::fromUtf8(score.readAllStandardError());
 }
 } // namespace
 
@@ -362,12 +384,14 @@ void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
     QCOMPARE(text.count("T-score profile with 95% limits"), 2);
     // The note stands beside the edited report's chart only.
     QCOMPARE(text.count(squeezed(QString::fromStdString(std::string(EditedReportNote)))), 1);
-    QVERIFY(text.indexOf(QString::fromStdString(std::string(EditedReportNote)).left(30)) > text.indexOf("Patient B"));
+    QVERIFY(text.indexOf(QString::fromStdString(std::string(EditedReportNote)).left(30)) >
+            text.indexOf("Patient B"));
     // Deleting every report leaves no document.
     memo->selectAll();
     QTest::keyClick(memo, Qt::Key_Delete);
     exportPdf(w, dialog, w.folder.filePath("none.pdf"));
-    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"There are no results to put in a document."});
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"There are no results to put in a document."});
 }
 
 void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
@@ -380,27 +404,31 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
         QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
         // Tab runs down the form as it is read.
         QStringList order;
-        for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6; at = at->nextInFocusChain())
+        for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6;
+             at = at->nextInFocusChain())
             if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().startsWith("qt_"))
                 order << at->objectName();
-        QCOMPARE(order, (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship", "chkAssessed",
-                                     "dtAssessed", "txtExaminer"}));
+        QCOMPARE(order, (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship",
+                                     "chkAssessed", "dtAssessed", "txtExaminer"}));
         details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
         auto *name = details->findChild<QLineEdit *>("txtInformantName");
         QTest::keyClicks(name, "Anna Berg-Nov");
         // A key whose text is a letter beyond ASCII, as a keyboard layout sends it.
-        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Aacute, QString::fromUtf8("\u00e1"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Aacute, QString::fromUtf8("\u00e1"),
+                            Qt::NoModifier);
         QTest::keyClicks(name, "k");
         details->findChild<QLineEdit *>("txtInformantRelationship")->setText("daughter");
         details->findChild<QLineEdit *>("txtExaminer")->setText("Dr. Ode");
         details->accept();
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     const QString pdf = w.folder.filePath("case.pdf");
     exportPdf(w, dialog, pdf);
     const QString text = squeezed(pdfText(pdf));
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    QCOMPARE(text.count(QString::fromUtf8("Case: B-17 Informant: Anna Berg-Nov\u00e1k (daughter)")), 3);
+    QCOMPARE(text.count(QString::fromUtf8("Case: B-17 Informant: Anna Berg-Nov\u00e1k (daughter)")),
+             3);
     QCOMPARE(text.count("Assessed: " + today + " Examiner: Dr. Ode"), 3);
     QVERIFY(text.contains("Page 3 of 3"));
     const QString info = pdfInfo(pdf);
@@ -418,16 +446,21 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
 
 void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {
     const QString notes = QString::fromUtf8("M\u00fcller, Zo\u00eb \u2013 \u6d4b\u8bd5 \U0001F600");
-    if (QFontDatabase::families().filter("WenQuanYi").isEmpty() || QFontDatabase::families().filter("Symbola").isEmpty())
-        QSKIP("The CJK and emoji fonts the package recommends are not installed (scripts/setup.sh installs them).");
+    if (QFontDatabase::families().filter("WenQuanYi").isEmpty() ||
+        QFontDatabase::families().filter("Symbola").isEmpty())
+        QSKIP("The CJK and emoji fonts the package recommends are not installed (scripts/setup.sh "
+              "installs them).");
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
     computeWithNotes(w, notes, "20", "30");
     const QString pdf = w.folder.filePath("notes.pdf");
     exportPdf(w, dialog, pdf);
-    QVERIFY2(w.dialogs.messages.empty(), w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
-    QVERIFY2(squeezed(pdfText(pdf)).contains("User's Notes: " + notes), qPrintable(pdfText(pdf).left(400)));
-    const QStringList fonts = run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
+    QVERIFY2(w.dialogs.messages.empty(),
+             w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
+    QVERIFY2(squeezed(pdfText(pdf)).contains("User's Notes: " + notes),
+             qPrintable(pdfText(pdf).left(400)));
+    const QStringList fonts =
+        run("pdffonts", {pdf}).split('\n').mid(2).filter(QRegularExpression("\\S"));
     for (const QString &font : fonts)
         QVERIFY2(font.contains(QRegularExpression("\\byes\\b")), qPrintable(font));
 }
@@ -441,12 +474,14 @@ void ReportDocumentTest::characterWithoutAnyGlyphIsNamed() {
     exportPdf(w, dialog, w.folder.filePath("boxes.pdf"));
     QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
     QCOMPARE(QString::fromStdString(w.dialogs.texts(Kind::Warning)[0]),
-             "No font on this computer can show these characters, so the document shows an empty box for each: " +
+             "No font on this computer can show these characters, so the document shows an empty "
+             "box for each: " +
                  unassigned);
     QVERIFY(QFile::exists(w.folder.filePath("boxes.pdf")));
-    QCOMPARE(zalkScore({"20", "30", "--notes", "x" + unassigned, "--pdf", w.folder.filePath("cli.pdf")}),
-             "0:zalk-score: no font on this computer can show these characters, so " + w.folder.filePath("cli.pdf") +
-                 " shows an empty box for each: " + unassigned + "\n");
+    QCOMPARE(
+        zalkScore({"20", "30", "--notes", "x" + unassigned, "--pdf", w.folder.filePath("cli.pdf")}),
+        "0:zalk-score: no font on this computer can show these characters, so " +
+            w.folder.filePath("cli.pdf") + " shows an empty box for each: " + unassigned + "\n");
 }
 
 void ReportDocumentTest::longNotesWrapUnderTheNotes() {
@@ -468,12 +503,14 @@ void ReportDocumentTest::longNotesWrapUnderTheNotes() {
         QVERIFY2(lines[i].mid(column).startsWith("word"), qPrintable(lines[i]));
     }
     for (const QString &line : lines.mid(first, 3))
-        QVERIFY2(line.trimmed().contains(QRegularExpression("word\\d+$")), qPrintable(line)); // no word cut
+        QVERIFY2(line.trimmed().contains(QRegularExpression("word\\d+$")),
+                 qPrintable(line)); // no word cut
     // On the command line a line break inside a note starts a notes line under the first.
     QProcess score;
     score.start(ZALK_SCORE_PATH, {"--notes", "first\nsecond", "20", "30"});
     QVERIFY(score.waitForFinished(60000));
-    QVERIFY(QString::fromUtf8(score.readAllStandardOutput()).contains(" User's Notes: first\n               second\n"));
+    QVERIFY(QString::fromUtf8(score.readAllStandardOutput())
+                .contains(" User's Notes: first\n               second\n"));
 }
 
 void ReportDocumentTest::nameWithoutExtensionGetsPdf() {
@@ -491,27 +528,36 @@ void ReportDocumentTest::nameWithoutExtensionGetsPdf() {
 }
 
 void ReportDocumentTest::commandLineDocumentFootersTimesAndCase() {
-    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("zalk-cli-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString pdf =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("zalk-cli-%1.pdf").arg(QCoreApplication::applicationPid()));
     QCOMPARE(zalkScore({"20", "30", "--pdf", pdf}, {{"LC_ALL", "de_DE.UTF-8"}}), "0:");
     const QString german = squeezed(pdfText(pdf));
-    for (const char *figure :
-         {"Retrospective reliability 0,83", "Total reliability 0,92", "standard error 4,642", "sqrt(39,66947424)"})
+    for (const char *figure : {"Retrospective reliability 0,83", "Total reliability 0,92",
+                               "standard error 4,642", "sqrt(39,66947424)"})
         QVERIFY2(german.contains(figure), figure);
     QVERIFY(!german.contains("0.83"));
     for (const auto &[zone, offset] : {std::pair{"UTC-1", "+01:00"}, std::pair{"EST5", "-05:00"}}) {
         QCOMPARE(zalkScore({"20", "30", "--pdf", pdf}, {{"TZ", zone}}), "0:");
-        QVERIFY2(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d ") +
-                                                          QRegularExpression::escape(offset))),
+        QVERIFY2(pdfText(pdf).contains(QRegularExpression(
+                     QStringLiteral("Scored \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d ") +
+                     QRegularExpression::escape(offset))),
                  zone);
     }
-    QCOMPARE(zalkScore({"20", "30", "--pdf", pdf, "--case", "B-17", "--informant", "Anna (daughter)", "--assessed",
-                        "2026-12-14", "--examiner", "Dr. Ode"}),
+    QCOMPARE(zalkScore({"20", "30", "--pdf", pdf, "--case", "B-17", "--informant",
+                        "Anna (daughter)", "--assessed", "2026-12-14", "--examiner", "Dr. Ode"}),
              "0:");
-    QVERIFY(squeezed(pdfText(pdf)).contains("Case: B-17 Informant: Anna (daughter) Assessed: 2026-12-14 Examiner: Dr. Ode"));
+    QVERIFY(
+        squeezed(pdfText(pdf))
+            .contains(
+                "Case: B-17 Informant: Anna (daughter) Assessed: 2026-12-14 Examiner: Dr. Ode"));
     QVERIFY(pdfInfo(pdf).contains(QRegularExpression("Author:\\s+Dr. Ode")));
-    for (const QStringList &wrong : {QStringList{"--assessed", "15.12.2026"}, QStringList{"--assessed", "2026-02-30"},
-                                     QStringList{"--case", "X"}}) {
-        const QStringList arguments = QStringList{"20", "30"} + wrong + (wrong[0] == "--case" ? QStringList{} : QStringList{"--pdf", pdf});
+    for (const QStringList &wrong :
+         {QStringList{"--assessed", "15.12.2026"}, QStringList{"--assessed", "2026-02-30"},
+          QStringList{"--case", "X"}}) {
+        const QStringList arguments =
+            QStringList{"20", "30"} + wrong +
+            (wrong[0] == "--case" ? QStringList{} : QStringList{"--pdf", pdf});
         QVERIFY2(zalkScore(arguments).startsWith("2:zalk-score: "), qPrintable(wrong.join(' ')));
     }
     QFile::remove(pdf);

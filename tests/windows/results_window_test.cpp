@@ -28,13 +28,15 @@ using namespace zalk;
 using Kind = RecordingDialogs::Kind;
 
 namespace {
-QString titleText() { return QString::fromLatin1(zalk::ProgramTitle.data(), zalk::ProgramTitle.size()); }
+QString titleText() {
+    return QString::fromLatin1(zalk::ProgramTitle.data(), zalk::ProgramTitle.size());
+}
 } // namespace
 
 class ResultsWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void hasItsSizeAnEditableReportAndItsMenu();
     void saveOutputWritesTheTextWithCrLf();
     void saveOfAnEmptyReportGivesAnEmptyFile();
@@ -73,8 +75,9 @@ void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
             menu << item->objectName() + "=" + item->text();
     }
     QCOMPARE(menu, (QStringList{"Printer options...", "mnuPrint=Print All",
-                                "mnuPrintSelection=Print Selection", "=", "mnuExportPdf=Export PDF...",
-                                "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print...", "mnuCaseDetails=Case details..."}));
+                                "mnuPrintSelection=Print Selection", "=",
+                                "mnuExportPdf=Export PDF...", "mnuPrintPreview=Print Preview...",
+                                "mnuPrintDocument=Print...", "mnuCaseDetails=Case details..."}));
 }
 
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
@@ -260,8 +263,8 @@ void ResultsWindowTest::saveOntoAFifoThatNothingReadsSaysWhy() {
         w.resultsButton("cmdSaveOutput")->click();
     }
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
-    QCOMPARE(w.dialogs.texts(Kind::Error)[0],
-             "Cannot create the file " + fifo.toStdString() + ":\nIt is a FIFO that no program is reading.");
+    QCOMPARE(w.dialogs.texts(Kind::Error)[0], "Cannot create the file " + fifo.toStdString() +
+                                                  ":\nIt is a FIFO that no program is reading.");
     QVERIFY(w.results->findChild<QLabel *>("saveStatus")->text().isEmpty());
 }
 
@@ -273,12 +276,14 @@ void ResultsWindowTest::theProgramsWiringMakesTheWindowAtTheFirstComputeOnly() {
     RecordingDialogs dialogs;
     ScriptedSaveDialog saveDialog;
     TestTextPrinter textPrinter;
-    TfrmTemplate worksheet(dialogs, WorksheetOptions{ProgramWorksheetSettings, {folder.filePath("zalk.txt"), {}, false}});
+    TfrmTemplate worksheet(dialogs, WorksheetOptions{ProgramWorksheetSettings,
+                                                     {folder.filePath("zalk.txt"), {}, false}});
     std::unique_ptr<TfrmTemplateResults> results;
     int made = 0;
     ConnectWindowsLazily(worksheet, [&] {
         ++made;
-        results = std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
+        results =
+            std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
         return results.get();
     });
     worksheet.show();

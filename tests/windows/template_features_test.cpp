@@ -79,8 +79,8 @@ struct OpenMatrixWindow {
     OpenMatrixWindow(int order, bool identity = true) {
         for (int i = 1; i <= order; ++i)
             matrix[i][i] = identity ? 1.0 : 0.0;
-        window = std::make_unique<MatrixEntryWindow>(matrix, MatrixOrder{order, order}, "Matrix Entry",
-                                                     "", "", nullptr, true, dialogs);
+        window = std::make_unique<MatrixEntryWindow>(
+            matrix, MatrixOrder{order, order}, "Matrix Entry", "", "", nullptr, true, dialogs);
         window->show();
     }
     RecordingDialogs dialogs;
@@ -93,7 +93,7 @@ struct OpenMatrixWindow {
 class TemplateFeaturesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void gridGeometry_data();
     void gridGeometry();
     void gridHeadingsFollowTheColumnCount_data();
@@ -168,9 +168,13 @@ void TemplateFeaturesTest::gridCellsAreSavedAndReported() {
     setGridText(grid, 2, 1, "-3");
     w.compute();
     QCOMPARE(FileBytes(w.dataFilePath()), QByteArray("20 30       1 2.5  -3 "));
-    const QStringList expected = {"         Column names", " Item    1       2    ",
-                                  "         _______________", "  0:   1.000   2.500",
-                                  "  1:   0.000  -3.000", "", ""};
+    const QStringList expected = {"         Column names",
+                                  " Item    1       2    ",
+                                  "         _______________",
+                                  "  0:   1.000   2.500",
+                                  "  1:   0.000  -3.000",
+                                  "",
+                                  ""};
     QCOMPARE(w.reportLines().mid(7, 7), expected);
 
     w.resultsButton("cmdReturn")->click();
@@ -226,8 +230,10 @@ void TemplateFeaturesTest::damagedDataFileIsReportedByItsProblem_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("restored");
-    QTest::newRow("not a number") << QByteArray("2 x 5") << "Invalid numeric input" << "2";
-    QTest::newRow("size not whole") << QByteArray("2.5 3") << "'2.5' is not a valid integer value" << "2.5";
+    QTest::newRow("not a number") << QByteArray("2 x 5") << "Invalid numeric input"
+                                  << "2";
+    QTest::newRow("size not whole") << QByteArray("2.5 3") << "'2.5' is not a valid integer value"
+                                    << "2.5";
 }
 
 void TemplateFeaturesTest::damagedDataFileIsReportedByItsProblem() {
@@ -262,8 +268,9 @@ void TemplateFeaturesTest::helpPanelOpensAndCloses() {
         QVERIFY(w.worksheetButton("cmdReturn")->isVisible());
         QVERIFY(open->isVisible());
     }
-    QCOMPARE(help->title(),
-             QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "));
+    QCOMPARE(
+        help->title(),
+        QStringLiteral(" Guidance in reading in a correlation matrix from an external file :  "));
     const QStringList helpLines =
         help->findChild<QPlainTextEdit *>("memoHelp")->toPlainText().split('\n');
     QCOMPARE(helpLines.size(), 9);
@@ -308,7 +315,8 @@ void TemplateFeaturesTest::matrixWindowSize() {
     QVERIFY(content->width() >= last->geometry().right());
     const QPushButton *returnButton = window.findChild<QPushButton *>("ReturnBtn");
     QVERIFY(returnButton->geometry().top() > last->geometry().bottom());
-    QCOMPARE(area->horizontalScrollBar()->maximum(), std::max(0, content->width() - area->viewport()->width()));
+    QCOMPARE(area->horizontalScrollBar()->maximum(),
+             std::max(0, content->width() - area->viewport()->width()));
     if (horizontal)
         QVERIFY(area->horizontalScrollBar()->maximum() > 0);
 }
@@ -316,7 +324,8 @@ void TemplateFeaturesTest::matrixWindowSize() {
 void TemplateFeaturesTest::matrixCellsShowTheMatrixInPlaceAndTakeSixCharacters() {
     OpenMatrixWindow open(4);
     open.matrix[1][2] = -0.25;
-    MatrixEntryWindow window(open.matrix, {4, 4}, "Matrix Entry", "", "", nullptr, true, open.dialogs);
+    MatrixEntryWindow window(open.matrix, {4, 4}, "Matrix Entry", "", "", nullptr, true,
+                             open.dialogs);
     window.show();
     QLineEdit *cell = window.cell(2, 5 - 1);
     QCOMPARE(cell->objectName(), QStringLiteral("mat2x4"));
@@ -342,7 +351,8 @@ void TemplateFeaturesTest::continueChecksRangeAndZeroAndMirrors() {
     window.cell(1, 2)->setText("1");
     clickButton(&window, "CloseBtn");
     QCOMPARE(open.dialogs.texts(Kind::Information),
-             std::vector<std::string>{"Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values"});
+             std::vector<std::string>{
+                 "Valid matrix values are BETWEEN -1 and 1. Please re-enter matrix values"});
     QCOMPARE(window.focusWidget(), window.cell(1, 2));
     QVERIFY(window.isVisible());
 
@@ -353,7 +363,8 @@ void TemplateFeaturesTest::continueChecksRangeAndZeroAndMirrors() {
     clickButton(&window, "CloseBtn");
     // Column 1, row 3 shows 0.000 and is asked about first; No stops there.
     QCOMPARE(open.dialogs.texts(Kind::Confirm),
-             std::vector<std::string>{"Do you want continue with cell (3,1) set to the default value of '0.000'?"});
+             std::vector<std::string>{
+                 "Do you want continue with cell (3,1) set to the default value of '0.000'?"});
     QCOMPARE(window.focusWidget(), window.cell(1, 3));
     QCOMPARE(open.matrix[1][2], -0.999); // cells before the failing one are stored already
 
@@ -499,8 +510,9 @@ void TemplateFeaturesTest::matrixOrderAbove20IsRefused() {
     QApplication::processEvents();
     QVERIFY(!matrixWindowOpened);
     QCOMPARE(w.dialogs.texts(Kind::Warning),
-             std::vector<std::string>{"INPUT ERROR\r(  Input 8 :  " + order.toStdString() +
-                                      ".000  )\rThe order of the correlation matrix can be at most 20."});
+             std::vector<std::string>{
+                 "INPUT ERROR\r(  Input 8 :  " + order.toStdString() +
+                 ".000  )\rThe order of the correlation matrix can be at most 20."});
     QCOMPARE(w.worksheet->focusWidget(), w.field(8));
     QVERIFY(w.worksheet->isVisible());
     QVERIFY(!QFile::exists(w.dataFilePath()));

@@ -11,9 +11,12 @@
 namespace zalk {
 
 ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString &dataFilePath) {
-    const QString path = dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
-    worksheet = std::make_unique<TfrmTemplate>(dialogs, WorksheetOptions{settings, {path, QString(), false}});
-    results = std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
+    const QString path =
+        dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
+    worksheet = std::make_unique<TfrmTemplate>(
+        dialogs, WorksheetOptions{settings, {path, QString(), false}});
+    results =
+        std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
     ConnectWindows(*worksheet, *results);
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
     QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),
@@ -46,7 +49,9 @@ QStringList ProgramWindows::reportLines() const {
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-void ProgramWindows::type(int k, const QString &text) const { QTest::keyClicks(field(k), text); }
+void ProgramWindows::type(int k, const QString &text) const {
+    QTest::keyClicks(field(k), text);
+}
 
 void ProgramWindows::compute(const QString &retrospective, const QString &prospective) const {
     type(1, retrospective);
@@ -61,9 +66,11 @@ QByteArray FileBytes(const QString &path) {
 
 void WriteBytes(const QString &path, const QByteArray &bytes) {
     QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     // A fixture that was not written would make the test check something else.
-    QVERIFY2(written, qPrintable(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
+    QVERIFY2(written,
+             qPrintable(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())));
 }
 
 } // namespace zalk

@@ -20,8 +20,9 @@ namespace zalk {
 
 // Answers the save dialog from a list of names and keeps what it was offered.
 class ScriptedSaveDialog : public SaveFileDialog {
-public:
-    QString askSaveFileName(QWidget *, const QString &proposedPath, const QString &filter) override {
+  public:
+    QString askSaveFileName(QWidget *, const QString &proposedPath,
+                            const QString &filter) override {
         proposed << proposedPath;
         filters << filter;
         return answers.isEmpty() ? QString() : answers.takeFirst();
@@ -33,9 +34,10 @@ public:
 
 // Prints the results' text into `pdfPath` where a test names one, else on the default printer.
 class TestTextPrinter : public TextPrinter {
-public:
+  public:
     Outcome print(const QString &text, const QFont &font) override {
-        return pdfPath.isEmpty() ? DefaultTextPrinter().print(text, font) : PdfTextPrinter(pdfPath).print(text, font);
+        return pdfPath.isEmpty() ? DefaultTextPrinter().print(text, font)
+                                 : PdfTextPrinter(pdfPath).print(text, font);
     }
     QString pdfPath;
 };

@@ -28,8 +28,8 @@ const QString RetrospectiveLabel =
     QStringLiteral("Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale:");
 const QString ProspectiveLabel =
     QStringLiteral("Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  :");
-const QString Title =
-    QStringLiteral("ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK");
+const QString Title = QStringLiteral(
+    "ZIREDEVEV.EXE: Scoring and analysis program for the proxy-rating version of the ZALK");
 
 QStringList toQStrings(const std::vector<std::string> &lines) {
     QStringList result;
@@ -40,14 +40,16 @@ QStringList toQStrings(const std::vector<std::string> &lines) {
 
 const QStringList Report20And30 = toQStrings(ExampleReport20And30());
 
-std::string message(const QString &text) { return text.toStdString(); }
+std::string message(const QString &text) {
+    return text.toStdString();
+}
 
 } // namespace
 
 class WorksheetTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startsWithTheProgramsControlsOnly();
     void inputRowVisibilityFollowsInputCount_data();
     void inputRowVisibilityFollowsInputCount();
@@ -98,7 +100,8 @@ void WorksheetTest::startsWithTheProgramsControlsOnly() {
     for (const char *hidden : {"grdData", "cmdHelp", "cmdReturn", "pnlHelp", "lblGridColumnsTitle",
                                "lblItems", "lblCol1", "lblCol6", "Label3", "Label8"})
         QVERIFY2(!sheet.findChild<QWidget *>(hidden)->isVisible(), hidden);
-    for (const char *shown : {"DescripFld", "memoComments", "cmdCompute", "btnclearData", "ExitBtn"})
+    for (const char *shown :
+         {"DescripFld", "memoComments", "cmdCompute", "btnclearData", "ExitBtn"})
         QVERIFY2(sheet.findChild<QWidget *>(shown)->isVisible(), shown);
     QCOMPARE(w.field(1)->geometry(), QRect(656, 24, 56, 24));
     QCOMPARE(w.worksheetButton("btnclearData")->text(), QStringLiteral("Clear Data "));
@@ -109,7 +112,8 @@ void WorksheetTest::startsWithTheProgramsControlsOnly() {
 void WorksheetTest::inputRowVisibilityFollowsInputCount_data() {
     QTest::addColumn<int>("inputCount");
     QTest::addColumn<QList<bool>>("visible");
-    QTest::newRow("none") << 0 << QList<bool>{false, false, false, false, false, false, false, false};
+    QTest::newRow("none") << 0
+                          << QList<bool>{false, false, false, false, false, false, false, false};
     QTest::newRow("eight") << 8 << QList<bool>{true, true, true, true, true, true, true, true};
     QTest::newRow("nine") << 9 << QList<bool>{true, true, true, true, true, true, true, false};
 }
@@ -176,18 +180,22 @@ void WorksheetTest::rejectedEntryStopsCompute_data() {
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("failedField");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first empty") << "" << "30" << 1
+    QTest::newRow("first empty") << ""
+                                 << "30" << 1
                                  << "INPUT ERROR\r\r(  " + RetrospectiveLabel +
                                         "  )\r\rData has not been entered in this field.";
-    QTest::newRow("first out of range")
-        << "41" << "30" << 1
-        << "INPUT ERROR\r(  " + RetrospectiveLabel +
-               "  41.000  )\rThe minimum and maximum scores on either scale are 8 and 40 respectively ";
-    QTest::newRow("second malformed") << "20" << "1.2.3" << 2
-                                      << "INPUT ERROR\r(  " + ProspectiveLabel +
-                                             "  1.2.3  )\r\rEnter numeric data only.";
+    QTest::newRow("first out of range") << "41"
+                                        << "30" << 1
+                                        << "INPUT ERROR\r(  " + RetrospectiveLabel +
+                                               "  41.000  )\rThe minimum and maximum scores on "
+                                               "either scale are 8 and 40 respectively ";
+    QTest::newRow("second malformed")
+        << "20"
+        << "1.2.3" << 2
+        << "INPUT ERROR\r(  " + ProspectiveLabel + "  1.2.3  )\r\rEnter numeric data only.";
     QTest::newRow("both invalid, first reported")
-        << "5-" << "--" << 1
+        << "5-"
+        << "--" << 1
         << "INPUT ERROR\r(  " + RetrospectiveLabel + "  5-  )\r\rEnter numeric data only.";
 }
 
@@ -335,8 +343,8 @@ void WorksheetTest::notesAreReportedLineByLine() {
     ProgramWindows w;
     w.worksheet->findChild<QPlainTextEdit *>("memoComments")->setPlainText("a\nb\nc");
     w.compute();
-    const QStringList expected = {" User's Notes: a", QString(15, ' ') + "b", QString(15, ' ') + "c",
-                                  " ", " INPUTS:"};
+    const QStringList expected = {" User's Notes: a", QString(15, ' ') + "b",
+                                  QString(15, ' ') + "c", " ", " INPUTS:"};
     QCOMPARE(w.reportLines().mid(3, 5), expected);
 }
 
@@ -396,8 +404,10 @@ void WorksheetTest::keysWithoutACharacterEditTheField() {
     QVERIFY(w.dialogs.messages.empty());
 
     // Escape does produce a character (code 27) and stays refused.
-    QTest::sendKeyEvent(QTest::Click, w.field(1), Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
-    QCOMPARE(w.dialogs.texts(Kind::Warning), std::vector<std::string>{"INPUT ERROR\r\rEnter numeric data only."});
+    QTest::sendKeyEvent(QTest::Click, w.field(1), Qt::Key_Escape, QStringLiteral("\x1b"),
+                        Qt::NoModifier);
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"INPUT ERROR\r\rEnter numeric data only."});
 }
 
 void WorksheetTest::fullNotesKeepWhatWasWritten_data() {
@@ -468,12 +478,14 @@ void WorksheetTest::clickOnFieldOneReachesItUnderGrownNotes() {
     QTest::keyClick(notes, Qt::Key_Return);
     QCOMPARE(notes->height(), 70);
     // The grown notes reach down over the top of field 1; a click there belongs to the field.
-    const QRect field = QRect(w.field(1)->mapTo(w.worksheet.get(), QPoint(0, 0)), w.field(1)->size());
+    const QRect field =
+        QRect(w.field(1)->mapTo(w.worksheet.get(), QPoint(0, 0)), w.field(1)->size());
     const QPoint overlap(field.center().x(), field.top() + 3);
     QVERIFY(notes->geometry().contains(overlap));
     QWidget *hit = w.worksheet->childAt(overlap);
     QCOMPARE(hit, w.field(1));
-    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(w.worksheet.get(), overlap));
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier,
+                      hit->mapFrom(w.worksheet.get(), overlap));
     QCOMPARE(w.worksheet->focusWidget(), w.field(1));
     QCOMPARE(notes->height(), 25);
 }
@@ -529,8 +541,8 @@ void WorksheetTest::computeWithAFifoAsDataFileSaysWhyAndDoesNotHang() {
         w.compute();
     }
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
-    QCOMPARE(w.dialogs.texts(Kind::Error)[0],
-             "Cannot create the file " + path.toStdString() + ":\nIt is a FIFO that no program is reading.");
+    QCOMPARE(w.dialogs.texts(Kind::Error)[0], "Cannot create the file " + path.toStdString() +
+                                                  ":\nIt is a FIFO that no program is reading.");
     QVERIFY(!w.results->isVisible());
 }
 
@@ -572,8 +584,9 @@ void WorksheetTest::clearedEntriesOfAnInstalledCopyDoNotComeBack() {
     QDir().mkpath(folder.filePath("bin"));
     WriteBytes(beside, "25 30       ");
     RecordingDialogs dialogs;
-    const WorksheetOptions options{ProgramWorksheetSettings,
-                                   {folder.filePath("home/.local/share/ziredevev/zalk.txt"), beside, true}};
+    const WorksheetOptions options{
+        ProgramWorksheetSettings,
+        {folder.filePath("home/.local/share/ziredevev/zalk.txt"), beside, true}};
     WorksheetSettings remembered = ProgramWorksheetSettings;
     remembered.RememberedInputCount = 2; // so that what comes back shows in the fields
     const WorksheetOptions showing{remembered, options.dataFile};
@@ -592,13 +605,15 @@ void WorksheetTest::dataFolderThatCannotBeMadeSaysWhy() {
     QTemporaryDir folder;
     WriteBytes(folder.filePath("home"), "a file where the folder should be");
     RecordingDialogs dialogs;
-    TfrmTemplate sheet(dialogs, {ProgramWorksheetSettings, {folder.filePath("home/share/zalk.txt"), {}, true}});
+    TfrmTemplate sheet(
+        dialogs, {ProgramWorksheetSettings, {folder.filePath("home/share/zalk.txt"), {}, true}});
     QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput1"), "20");
     QTest::keyClicks(sheet.findChild<QLineEdit *>("txtInput2"), "30");
     sheet.findChild<QPushButton *>("cmdCompute")->click();
     QCOMPARE(dialogs.texts(Kind::Error).size(), 1u);
-    QCOMPARE(dialogs.texts(Kind::Error)[0],
-             "Cannot create the folder " + folder.filePath("home/share").toStdString() + ":\nNot a directory");
+    QCOMPARE(dialogs.texts(Kind::Error)[0], "Cannot create the folder " +
+                                                folder.filePath("home/share").toStdString() +
+                                                ":\nNot a directory");
 }
 
 void WorksheetTest::pastedLongEntryGivesAShortMessage() {

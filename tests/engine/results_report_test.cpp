@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zalk;
 
 namespace {
@@ -18,6 +20,20 @@ Lines programReport(const std::string &r, const std::string &p, double rv, doubl
                               haveLines, sep)
         .lines;
 }
+
+// The line `offset` lines below the first that starts with `start`; empty when there is none.
+std::string lineBelow(const Lines &lines, const std::string &start, std::size_t offset = 0) {
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string &line) {
+        return line.starts_with(start);
+    });
+    return static_cast<std::size_t>(lines.end() - found) > offset ? *(found + offset)
+                                                                  : std::string();
+}
+
+const std::string TwoTailed = " probability (two-tailed)";
+const std::string OneTailed = " probability (one-tailed)";
+const std::string Absolute = " Percentage of population expected to exceed the ABSOLUTE";
+const std::string Directional = " Percentage of population expected to exceed the DIRECTIONAL";
 
 TEST(ResultsReport, FirstReportOf20And30LineForLine) {
     EXPECT_EQ(programReport("20", "30", 20, 30), Report20And30);
@@ -39,14 +55,14 @@ TEST(ResultsReport, NotesLinesAlignUnderTheFirst) {
 
 TEST(ResultsReport, InputsAreReportedAsTyped) {
     const Lines lines = programReport("020", " 25", 20, 25);
-    EXPECT_EQ(lines[4],
+    EXPECT_EQ(lineBelow(lines, " INPUTS:", 1),
               " Individual's sum of raw scores for proxy-ratings on the RETROSPECTIVE scale= 020");
-    EXPECT_EQ(lines[5],
+    EXPECT_EQ(lineBelow(lines, " INPUTS:", 2),
               " Individual's sum of raw scores for proxy-ratings on the PROSPECTIVE scale  =  25");
 }
 
 TEST(ResultsReport, SingleDigitLimitsArePadded) {
-    EXPECT_EQ(programReport("40.99", "40.99", 40.99, 40.99)[13],
+    EXPECT_EQ(lineBelow(programReport("40.99", "40.99", 40.99, 40.99), " T score for Total Scale"),
               " T score for Total Scale (+ 95% limits)        =  11 ( 9 to 19)");
 }
 
@@ -55,23 +71,24 @@ TEST(ResultsReport, EqualScoresGiveCertainties) {
     const Lines lines = BuildResultsReport(ProgramReportWorksheet({}, "40", "40"),
                                            ComputeScaleScores(40, 40, warnings.handler), false, ".")
                             .lines;
-    EXPECT_EQ(lines[16], " probability (two-tailed) = 1.00000");
-    EXPECT_EQ(lines[17], " probability (one-tailed) = 0.50000");
+    EXPECT_EQ(lineBelow(lines, TwoTailed), " probability (two-tailed) = 1.00000");
+    EXPECT_EQ(lineBelow(lines, OneTailed), " probability (one-tailed) = 0.50000");
     EXPECT_TRUE(warnings.texts.empty());
     ScaleScores equal;
     equal.AbnormalAbsolute = 1;
     equal.AbnormalDirectional = 0.5;
     const Lines certain =
         BuildResultsReport(ProgramReportWorksheet({}, "1", "1"), equal, false, ".").lines;
-    EXPECT_EQ(certain[21], " individual = 100.0000%");
-    EXPECT_EQ(certain[23], " individual = 50.0000%");
+    EXPECT_EQ(lineBelow(certain, Absolute, 1), " individual = 100.0000%");
+    EXPECT_EQ(lineBelow(certain, Directional, 1), " individual = 50.0000%");
 }
 
 TEST(ResultsReport, NumbersFollowTheGivenDecimalSeparator) {
     const Lines lines = programReport("20", "30", 20, 30, {}, false, ",");
-    EXPECT_EQ(lines[16], " probability (two-tailed) = 0,01780");
-    EXPECT_EQ(lines[21], " individual = 5,7251%");
-    EXPECT_EQ(lines[11], " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)");
+    EXPECT_EQ(lineBelow(lines, TwoTailed), " probability (two-tailed) = 0,01780");
+    EXPECT_EQ(lineBelow(lines, Absolute, 1), " individual = 5,7251%");
+    EXPECT_EQ(lineBelow(lines, " T score for Retrospective"),
+              " T score for Retrospective Scale (+ 95% limits)=  43 (38 to 51)");
 }
 
 TEST(FormatInputLine, LabelKinds) {

@@ -211,7 +211,9 @@ void ResultsWindowTest::noteLineFitsTheReportWidth() {
     w.compute();
     // The report's widest line has 102 characters; the memo was laid out for 7 pixels each.
     QCOMPARE(QFontMetricsF(w.memoResults()->font()).horizontalAdvance(QLatin1Char('M')), 7.0);
-    const QString note = w.reportLines()[9];
+    const QStringList lines = w.reportLines();
+    const QString note = *std::find_if(
+        lines.begin(), lines.end(), [](const QString &line) { return line.startsWith(" NOTE: "); });
     QCOMPARE(note.size(), 102);
     QVERIFY(ShownLines(w.memoResults()).contains(note));
 }

@@ -123,17 +123,19 @@ class TemplateFeaturesTest : public QObject {
 void TemplateFeaturesTest::gridGeometry_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("width");
-    QTest::newRow("six rows") << 6 << 273;
-    QTest::newRow("seven rows") << 7 << 290;
+    QTest::addColumn<int>("left"); // centred in the 800-pixel window
+    QTest::newRow("six rows") << 6 << 273 << 263;
+    QTest::newRow("seven rows") << 7 << 290 << 255;
 }
 
 void TemplateFeaturesTest::gridGeometry() {
     QFETCH(int, rows);
     QFETCH(int, width);
+    QFETCH(int, left);
     ProgramWindows w(gridSettings(4, rows));
     auto *grid = w.worksheet->findChild<QTableWidget *>("grdData");
     QVERIFY(grid->isVisible());
-    QCOMPARE(grid->geometry(), QRect((800 - width) / 2, 200, width, 130));
+    QCOMPARE(grid->geometry(), QRect(left, 200, width, 130));
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(grid->columnCount(), 5);
     QCOMPARE(gridText(grid, 0, rows - 1), QString::number(rows));
@@ -329,7 +331,7 @@ void TemplateFeaturesTest::matrixCellsShowTheMatrixInPlaceAndTakeSixCharacters()
     window.show();
     QLineEdit *cell = window.cell(2, 5 - 1);
     QCOMPARE(cell->objectName(), QStringLiteral("mat2x4"));
-    QCOMPARE(cell->geometry(), QRect(37 + 33, 16 * 3 + 50, 37, 16));
+    QCOMPARE(cell->geometry(), QRect(70, 98, 37, 16));
     QCOMPARE(window.cell(1, 2)->text(), QStringLiteral("-0.250"));
     QCOMPARE(window.cell(3, 3)->text(), QStringLiteral("1.000"));
     QCOMPARE(window.cell(1, 3)->text(), QStringLiteral("0.000"));

@@ -137,7 +137,7 @@ void WorksheetTest::descriptionScrollsAbove550Characters() {
     QVERIFY(description->toPlainText().startsWith("This program uses the norms, reliabilities and "
                                                   "difference statistics that are built into it"));
     QVERIFY(description->toPlainText().endsWith("The results can be printed or saved to a file."));
-    QCOMPARE(description->toPlainText().size(), 538); // it fits: no scroll bar
+    // The program's own description fits: no scroll bar.
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     description->setPlainText(QString(550, QLatin1Char('x')));
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

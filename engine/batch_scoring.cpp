@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 namespace zalk {
 
@@ -114,8 +116,15 @@ std::string_view afterLeadingBlanks(std::string_view text) {
     return text;
 }
 
+// Bytes a guarded cell can start with: the formula starts, the ASCII blanks and line breaks,
+// and the lead bytes of the no-break space, the ideographic space and the full-width forms.
+bool mayStartFormula(unsigned char first) {
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == ' ' ||
+           (first >= '\t' && first <= '\r') || first == 0xC2 || first == 0xE3 || first == 0xEF;
+}
+
 bool startsFormula(const std::string &cell) {
-    if (cell.empty())
+    if (cell.empty() || !mayStartFormula(static_cast<unsigned char>(cell.front())))
         return false;
     if (cell.front() == '\t' || cell.front() == '\r' || cell.front() == '\n')
         return true;
@@ -223,7 +232,10 @@ void BatchScorer::appendInputCells(std::string &out, const std::vector<std::stri
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += options_.delimiter;
-        AppendCsvField(out, GuardFormula(cells[i]), options_.delimiter);
+        if (startsFormula(cells[i]))
+            AppendCsvField(out, GuardFormula(cells[i]), options_.delimiter);
+        else
+            AppendCsvField(out, cells[i], options_.delimiter);
     }
 }
 
@@ -238,12 +250,36 @@ void BatchScorer::appendRejected(std::string &out, std::vector<std::string> cell
     out += "\r\n";
 }
 
+namespace {
+// The table's place of a pair of whole raw sums a scale can give; none for any other pair.
+std::optional<std::size_t> wholePairIndex(double retrospective, double prospective) {
+    const auto whole = [](double value) {
+        return value >= LowestScaleScore && value <= HighestScaleScore &&
+               value == std::floor(value);
+    };
+    if (!whole(retrospective) || !whole(prospective))
+        return std::nullopt;
+    return static_cast<std::size_t>(retrospective - LowestScaleScore) * WholeScaleSums +
+           static_cast<std::size_t>(prospective - LowestScaleScore);
+}
+} // namespace
+
 const std::string &BatchScorer::figuresFor(double retrospective, double prospective) {
+    if (const auto index = wholePairIndex(retrospective, prospective)) {
+        std::string &figures = wholePairFigures_[*index];
+        if (figures.empty())
+            figures = formattedFigures(retrospective, prospective);
+        return figures;
+    }
     const auto key = std::pair{retrospective, prospective};
     if (const auto cached = figureCache_.find(key); cached != figureCache_.end())
         return cached->second;
     if (figureCache_.size() >= FigureCacheLimit)
         figureCache_.clear();
+    return figureCache_.emplace(key, formattedFigures(retrospective, prospective)).first->second;
+}
+
+std::string BatchScorer::formattedFigures(double retrospective, double prospective) const {
     // "Too many steps" is a remark on the integration, not on the row: the figures stand.
     const ScaleScores scores = ComputeScaleScores(retrospective, prospective, {});
     std::string figures;
@@ -254,7 +290,7 @@ const std::string &BatchScorer::figuresFor(double retrospective, double prospect
                        options_.delimiter);
     }
     figures += options_.delimiter; // no error
-    return figureCache_.emplace(key, std::move(figures)).first->second;
+    return figures;
 }
 
 bool BatchScorer::skipsBlankLine(const CsvRecord &record) {
@@ -268,20 +304,21 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     if (skipsBlankLine(record))
         return false;
     const std::vector<std::string> &cells = record.fields;
-    const std::string line = "line " + std::to_string(record.line) + ": ";
+    const auto line = [&record] { return "line " + std::to_string(record.line) + ": "; };
     if (record.oversized) {
         appendRejected(out, {},
-                       line + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
+                       line() + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
                            " bytes and was not read");
         return false;
     }
     if (record.unterminatedQuote) {
-        appendRejected(out, cells, line + "a quoted cell is not closed before the end of the file");
+        appendRejected(out, cells,
+                       line() + "a quoted cell is not closed before the end of the file");
         return false;
     }
     if (cells.size() != header_.size()) {
         // Cells beyond the header go into the error, so nothing is lost without a word.
-        std::string error = line + "the row has " + std::to_string(cells.size()) +
+        std::string error = line() + "the row has " + std::to_string(cells.size()) +
                             " cells, the header has " + std::to_string(header_.size());
         if (cells.size() > header_.size()) {
             error += "; cells beyond the header:";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "csv.h"
+#include "entry_checks.h"
 #include "outcome.h"
 #include "worksheet_entries.h"
 
@@ -19,6 +20,9 @@ struct BatchOptions {
 // Scores CSV rows: each row keeps its input cells and gains the report's figures, or an
 // error that says why it was not scored. Rows are read as the worksheet's Compute reads
 // its fields, with the same messages.
+// How many whole raw sums a scale can give.
+inline constexpr std::size_t WholeScaleSums = HighestScaleScore - LowestScaleScore + 1;
+
 class BatchScorer {
   public:
     explicit BatchScorer(BatchOptions options);
@@ -41,6 +45,7 @@ class BatchScorer {
   private:
     void appendInputCells(std::string &out, const std::vector<std::string> &cells) const;
     const std::string &figuresFor(double retrospective, double prospective);
+    std::string formattedFigures(double retrospective, double prospective) const;
     // The row in the header's columns, so that figures and error stay in theirs.
     void appendRejected(std::string &out, std::vector<std::string> cells, const std::string &error);
 
@@ -52,7 +57,10 @@ class BatchScorer {
     std::size_t scored_ = 0;
     std::size_t rejected_ = 0;
     std::size_t skipped_ = 0;
-    // Scores depend on the two entries only; most files repeat the same few hundred pairs.
+    // Scores depend on the two entries only; most files repeat the same few hundred pairs: every
+    // pair of whole sums has its place in a table, other pairs are kept as they are met.
+    std::vector<std::string> wholePairFigures_ =
+        std::vector<std::string>(WholeScaleSums * WholeScaleSums);
     std::map<std::pair<double, double>, std::string> figureCache_;
 };
 

@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include <algorithm>
+
 namespace zalk {
 
 namespace {
@@ -9,19 +11,20 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 CsvParser::CsvParser(char delimiter, RecordHandler onRecord)
     : delimiter_(delimiter), onRecord_(std::move(onRecord)) {
     record_.line = 1;
+    record_.fields.emplace_back();
 }
 
+// The field being read is the record's last one: its bytes go straight into their place.
 void CsvParser::endField() {
     if (!record_.oversized)
-        record_.fields.push_back(std::move(field_));
-    field_.clear();
+        record_.fields.emplace_back();
 }
 
 void CsvParser::endRecord() {
-    endField();
     record_.blank = !recordHasContent_;
     onRecord_(record_);
     record_.fields.clear();
+    record_.fields.emplace_back();
     record_.unterminatedQuote = false;
     record_.oversized = false;
     recordBytes_ = 0;
@@ -32,7 +35,7 @@ void CsvParser::endRecord() {
 
 void CsvParser::append(char c) {
     if (!record_.oversized)
-        field_ += c;
+        record_.fields.back() += c;
 }
 
 void CsvParser::countByte() {
@@ -41,7 +44,22 @@ void CsvParser::countByte() {
     // From here on the record is only followed to its end, so memory stays bounded.
     record_.oversized = true;
     std::vector<std::string>().swap(record_.fields);
-    std::string().swap(field_);
+}
+
+std::size_t CsvParser::plainRunAt(std::string_view chunk, std::size_t at) const {
+    if (record_.oversized)
+        return 0;
+    std::size_t end = at;
+    if (state_ == State::Quoted) {
+        end = std::min(chunk.find('"', at), chunk.size());
+    } else if (state_ == State::Unquoted || (state_ == State::FieldStart && chunk[at] != '"')) {
+        while (end < chunk.size() && chunk[end] != delimiter_ && chunk[end] != '\n' &&
+               chunk[end] != '\r')
+            ++end;
+    }
+    // Only what fits the record's limit: the byte beyond it goes the slow way, which marks the
+    // record oversized.
+    return std::min(end - at, MaxCsvRecordBytes - recordBytes_);
 }
 
 void CsvParser::feed(std::string_view chunk) {
@@ -60,6 +78,21 @@ void CsvParser::feed(std::string_view chunk) {
         }
     }
     for (; i < chunk.size(); ++i) {
+        // The text of a field is taken a run at a time: up to the next delimiter or line end
+        // outside quotes, up to the next quote inside them.
+        if (const std::size_t run = plainRunAt(chunk, i); run > 0) {
+            const std::string_view text = chunk.substr(i, run);
+            recordBytes_ += run;
+            record_.fields.back().append(text);
+            if (state_ == State::Quoted) {
+                line_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            } else {
+                state_ = State::Unquoted;
+                recordHasContent_ = true;
+            }
+            i += run - 1;
+            continue;
+        }
         const char c = chunk[i];
         countByte();
         switch (state_) {
@@ -130,8 +163,9 @@ void CsvParser::finish() {
 }
 
 void AppendCsvField(std::string &out, std::string_view field, char delimiter) {
-    const bool quote =
-        field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+    const bool quote = std::any_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    });
     if (!quote) {
         out.append(field);
         return;

@@ -25,7 +25,8 @@ struct CsvRecord {
 // A quote inside an unquoted field, or text after a closing quote, is kept as text.
 class CsvParser {
   public:
-    using RecordHandler = std::function<void(const CsvRecord &)>;
+    // Gets each record as it ends; it may take the record's fields (they are cleared after).
+    using RecordHandler = std::function<void(CsvRecord &)>;
 
     CsvParser(char delimiter, RecordHandler onRecord);
     void feed(std::string_view chunk);
@@ -37,13 +38,14 @@ class CsvParser {
     void endRecord();
     void append(char c);
     void countByte();
+    // How many bytes from `at` on are text of the current field, to be taken as they are.
+    std::size_t plainRunAt(std::string_view chunk, std::size_t at) const;
 
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCr };
     char delimiter_;
     RecordHandler onRecord_;
     State state_ = State::FieldStart;
-    CsvRecord record_;
-    std::string field_;
+    CsvRecord record_; // its last field is the one being read
     std::size_t line_ = 1;
     std::size_t recordBytes_ = 0;
     std::size_t bomMatched_ = 0;

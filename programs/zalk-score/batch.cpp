@@ -1,14 +1,17 @@
 #include "batch.h"
 
+#include "batch_progress.h"
 #include "batch_scoring.h"
 #include "exit_status.h"
 #include "native_path.h"
 #include "output_file.h"
+#include "record_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -16,9 +19,9 @@
 #include <unistd.h>
 
 namespace {
-constexpr qint64 ChunkSize = 1 << 16;
 constexpr std::size_t FlushSize = 1 << 20;
-constexpr qint64 ProgressThreshold = 4 * 1024 * 1024;
+// How often the progress line is looked at while the input keeps the scoring waiting.
+constexpr std::chrono::milliseconds ProgressInterval(200);
 
 void tell(const QString &text) {
     std::fputs(("zalk-score: " + text + "\n").toLocal8Bit().constData(), stderr);
@@ -53,33 +56,6 @@ QString cannotWrite(const QString &name, const zalk::Outcome &failed) {
     return QStringLiteral("cannot write %1: %2").arg(name, QString::fromStdString(failed.reason()));
 }
 
-// A line on the terminal that says how far the input has been read.
-class Progress {
-  public:
-    Progress(const QFile &input, const QString &name, bool fromFile)
-        : total_(input.size()), name_(name),
-          shown_(::isatty(STDERR_FILENO) && fromFile && total_ > ProgressThreshold) {}
-    void update(qint64 done) {
-        const int percent = static_cast<int>(100 * done / std::max<qint64>(total_, 1));
-        if (!shown_ || percent == last_)
-            return;
-        last_ = percent;
-        std::fprintf(stderr, "\rzalk-score: read %3d%% of %s", percent,
-                     name_.toLocal8Bit().constData());
-        std::fflush(stderr);
-    }
-    void clear() {
-        if (shown_ && last_ >= 0)
-            std::fputs("\r\033[K", stderr);
-    }
-
-  private:
-    qint64 total_;
-    QString name_;
-    bool shown_;
-    int last_ = -1;
-};
-
 } // namespace
 
 int ScoreCsvFile(const BatchCommand &command) {
@@ -99,9 +75,7 @@ int ScoreCsvFile(const BatchCommand &command) {
     std::string pending;
     bool headerSeen = false;
     QString problem;
-    zalk::CsvParser parser(command.delimiter, [&](const zalk::CsvRecord &record) {
-        if (!problem.isEmpty())
-            return;
+    const auto take = [&](const zalk::CsvRecord &record) {
         if (headerSeen) {
             scorer.scoreRecord(record, pending);
             return;
@@ -113,7 +87,7 @@ int ScoreCsvFile(const BatchCommand &command) {
             scorer.writeHeader(pending);
         else
             problem = inputName + QLatin1Char(' ') + QString::fromStdString(header.reason());
-    });
+    };
 
     // Writing over the input would lose it before it is read.
     if (zalk::IsSameFile(command.input, command.output)) {
@@ -126,34 +100,34 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(cannotWrite(outputName, opened));
         return FileProblem;
     }
-    Progress progress(input, inputName, !zalk::IsStandardStream(command.input));
-    std::vector<char> chunk(ChunkSize);
-    qint64 done = 0;
-    for (;;) {
-        const qint64 got = input.read(chunk.data(), ChunkSize);
-        if (got < 0) {
-            problem = QStringLiteral("cannot read %1: %2").arg(inputName, input.errorString());
-            break;
+    BatchProgress progress(!command.quiet, input.isSequential() ? 0 : input.size());
+    RecordReader reader(input, command.delimiter);
+    std::int64_t bytesRead = 0;
+    for (bool last = false; !last && problem.isEmpty();) {
+        RecordBatch *batch = reader.next(ProgressInterval);
+        if (!batch) {
+            progress.update(scorer.scoredRows() + scorer.rejectedRows(), bytesRead);
+            continue;
         }
-        if (got == 0)
-            break;
-        parser.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-        progress.update(done += got);
-        if (!problem.isEmpty())
-            break;
-        if (pending.size() < FlushSize)
+        for (std::size_t i = 0; i < batch->count && problem.isEmpty(); ++i)
+            take(batch->records[i]);
+        last = batch->last;
+        if (last && !batch->readProblem.isEmpty() && problem.isEmpty())
+            problem = QStringLiteral("cannot read %1: %2").arg(inputName, batch->readProblem);
+        bytesRead = batch->bytesRead;
+        progress.update(scorer.scoredRows() + scorer.rejectedRows(), bytesRead);
+        reader.done(batch);
+        if (!problem.isEmpty() || pending.size() < FlushSize)
             continue;
         if (const zalk::Outcome written = writeOut(output, pending); !written.ok())
             problem = cannotWrite(outputName, written);
     }
-    if (problem.isEmpty()) {
-        parser.finish();
-        if (!headerSeen)
-            problem = QStringLiteral(
-                          "%1 has no header row with the columns retrospective and prospective")
-                          .arg(inputName);
-    }
-    progress.clear();
+    reader.stop();
+    if (problem.isEmpty() && !headerSeen)
+        problem =
+            QStringLiteral("%1 has no header row with the columns retrospective and prospective")
+                .arg(inputName);
+    progress.erase();
     if (problem.isEmpty()) {
         zalk::Outcome written = writeOut(output, pending);
         if (written.ok())

@@ -7,6 +7,7 @@ struct BatchCommand {
     QString output; // empty: standard output
     char delimiter = ',';
     bool decimalComma = false;
+    bool quiet = false; // no progress line, even on a terminal
 };
 
 // Scores every row of a CSV file; writes the summary (and any file problem) to standard error.

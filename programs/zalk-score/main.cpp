@@ -157,9 +157,12 @@ int main(int argc, char *argv[]) {
         QStringList{QStringLiteral("decimal-comma")},
         QStringLiteral(
             "With --csv: write figures with a decimal comma (the delimiter then defaults to ;)."));
+    const QCommandLineOption quietOption(
+        QStringList{QStringLiteral("quiet")},
+        QStringLiteral("With --csv: no progress line on the terminal during a long run."));
     for (const QCommandLineOption &option :
          {notesOption, pdfOption, caseOption, informantOption, assessedOption, examinerOption,
-          csvOption, outputOption, delimiterOption, decimalCommaOption})
+          csvOption, outputOption, delimiterOption, decimalCommaOption, quietOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
                                  QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
@@ -203,6 +206,7 @@ int main(int argc, char *argv[]) {
         command.input = arguments.value(0);
         command.output = parser.value(outputOption);
         command.decimalComma = parser.isSet(decimalCommaOption);
+        command.quiet = parser.isSet(quietOption);
         command.delimiter = command.decimalComma ? ';' : ',';
         if (parser.isSet(delimiterOption)) {
             const QString delimiter = parser.value(delimiterOption);
@@ -216,6 +220,8 @@ int main(int argc, char *argv[]) {
         parser.isSet(decimalCommaOption))
         return usageError(
             QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
+    if (parser.isSet(quietOption))
+        return usageError(QStringLiteral("--quiet goes with --csv"));
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
     zalk::CaseDetails details;

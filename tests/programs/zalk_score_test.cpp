@@ -1,3 +1,5 @@
+#include "batch_scoring.h"
+#include "csv.h"
 #include "example_report.h"
 #include "full_disk.h"
 #include "program_version.h"
@@ -7,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -354,6 +357,87 @@ TEST_F(ZalkScoreCsv, RequiredColumnTwiceIsRefused) {
     EXPECT_EQ(r.err,
               "zalk-score: " + input + " has the column retrospective twice (columns 1 and 3)\n");
     EXPECT_EQ(r.out, "");
+}
+
+// The engine's batch scorer fed the whole input at once, as one thread would do it: the rows
+// read ahead on another thread must come out the same, in the same order.
+std::string scoredByTheEngine(const std::string &input, char delimiter) {
+    zalk::BatchOptions options;
+    options.delimiter = delimiter;
+    zalk::BatchScorer scorer(options);
+    std::string out;
+    bool headerSeen = false;
+    zalk::CsvParser parser(delimiter, [&](const zalk::CsvRecord &record) {
+        if (headerSeen)
+            scorer.scoreRecord(record, out);
+        else if (!scorer.skipsBlankLine(record) && (headerSeen = true) &&
+                 scorer.setHeader(record).ok())
+            scorer.writeHeader(out);
+    });
+    parser.feed(input);
+    parser.finish();
+    return out;
+}
+
+TEST_F(ZalkScoreCsv, RowsReadAheadComeOutInTheirOrderAsTheEngineScoresThem) {
+    // Many batches' worth of rows: scored, rejected, quoted over lines, empty lines, rows long
+    // enough to fill a batch alone, and one row over the size limit.
+    std::string input = "id;retrospective;prospective;note\n";
+    std::mt19937 random(23);
+    for (int i = 0; i < 30000; ++i) {
+        const int kind = static_cast<int>(random() % 1000);
+        input += std::to_string(i) + ";";
+        if (kind == 0)
+            input += "20;30;\"" + std::string(400000, 'x') + "\"\n";
+        else if (kind < 5)
+            input += "\n";
+        else if (kind < 50)
+            input += "\"2,5\";30;\"a\nb; c\"\n";
+        else if (kind < 80)
+            input += "=1+1;" + std::to_string(8 + random() % 33) + ";\n";
+        else
+            input += std::to_string(6 + random() % 37) + ";" + std::to_string(8 + random() % 33) +
+                     ".5;n\n";
+    }
+    input += "1;20;30;\"" + std::string((5 << 20), 'y') + "\"\n2;20;30;last\n";
+    const std::string path = write("in.csv", input);
+    const ProcessResult r = runCommand(Program + " --csv " + path + " --delimiter ';'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out == scoredByTheEngine(input, ';')) << "the output differs from the engine's";
+    EXPECT_EQ(r.err.rfind("zalk-score: ", 0), 0u);
+}
+
+TEST_F(ZalkScoreCsv, ProgressShowsOnATerminalOnlyAndIsErasedAtTheEnd) {
+    std::string rows = "retrospective,prospective\n";
+    for (int i = 0; i < 2000; ++i)
+        rows += "20,30\n";
+    const std::string input = write("in.csv", rows);
+    // A run that lasts about two seconds: the second half of the rows comes late.
+    const std::string slowInput =
+        "(head -n 1001 " + input + "; sleep 2; tail -n +1002 " + input + ")";
+    const std::string output = (folder / "out.csv").string();
+    const auto underTerminal = [&](const std::string &options) {
+        return runCommand("script -qfec \"sh -c '" + slowInput + " | " + Program +
+                          " --csv --output " + output + options + "'\" /dev/null");
+    };
+    const std::string summary = "zalk-score: 2000 rows scored, 0 rows rejected";
+
+    const ProcessResult shown = underTerminal("");
+    EXPECT_EQ(shown.status, 0);
+    const std::size_t line = shown.out.find("zalk-score: 1,000 rows, ");
+    ASSERT_NE(line, std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find(" rows/s", line), std::string::npos);
+    const std::size_t erased = shown.out.rfind("\r\033[K");
+    ASSERT_NE(erased, std::string::npos);
+    EXPECT_EQ(shown.out.find(summary, erased), erased + 4) << "the summary follows the erased line";
+
+    const ProcessResult quiet = underTerminal(" --quiet");
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out.find("rows/s"), std::string::npos) << quiet.out;
+
+    const ProcessResult toFile =
+        runCommand(slowInput + " | " + Program + " --csv --output " + output);
+    EXPECT_EQ(toFile.err, summary + "\n");
 }
 
 TEST(ZalkScore, FailedWriteOfTheReportIsAnError) {

@@ -348,4 +348,33 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     return true;
 }
 
+bool BatchRun::take(const CsvRecord &record, std::string &out) {
+    if (!stopped_.ok())
+        return false;
+    if (headerSeen_) {
+        scorer_.scoreRecord(record, out);
+        return true;
+    }
+    if (scorer_.skipsBlankLine(record))
+        return true;
+    headerSeen_ = true;
+    stopped_ = scorer_.setHeader(record);
+    if (!stopped_.ok())
+        return false;
+    scorer_.writeHeader(out);
+    return true;
+}
+
+Outcome BatchRun::finish() const {
+    if (!stopped_.ok())
+        return stopped_;
+    if (!headerSeen_)
+        return Outcome::Failed("has no header row with the columns retrospective and prospective");
+    return Outcome::Done();
+}
+
+std::string BatchRun::summary() const {
+    return BatchSummary(scorer_.scoredRows(), scorer_.rejectedRows(), scorer_.skippedBlankLines());
+}
+
 } // namespace zalk

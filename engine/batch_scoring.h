@@ -64,6 +64,30 @@ class BatchScorer {
     std::map<std::pair<double, double>, std::string> figureCache_;
 };
 
+// One CSV input's way through the scorer, record by record, as zalk-score --csv and the page
+// take it: empty lines before the header are skipped, the header is checked and written, then
+// every row is scored. A header that lacks a required column, or names one twice, stops it.
+class BatchRun {
+  public:
+    explicit BatchRun(BatchOptions options) : scorer_(std::move(options)) {}
+
+    // Appends what the record gives to `out`; false once the run has stopped.
+    bool take(const CsvRecord &record, std::string &out);
+    // After the last record: what stops the run, in words that follow the input's name ("has no
+    // header row with the columns retrospective and prospective").
+    Outcome finish() const;
+    // True once a header problem has stopped the run: the rest of the input need not be read.
+    bool stopped() const { return !stopped_.ok(); }
+    const BatchScorer &scorer() const { return scorer_; }
+    // The summary of the rows seen so far (see BatchSummary).
+    std::string summary() const;
+
+  private:
+    BatchScorer scorer_;
+    bool headerSeen_ = false;
+    Outcome stopped_ = Outcome::Done();
+};
+
 // The names of the columns the scorer adds, in order.
 const std::vector<std::string> &BatchOutputColumns();
 

@@ -52,6 +52,10 @@ zalk::Outcome writeOut(zalk::OutputFile &output, std::string &pending) {
     return written;
 }
 
+std::uint64_t rowsDone(const zalk::BatchRun &run) {
+    return run.scorer().scoredRows() + run.scorer().rejectedRows();
+}
+
 QString cannotWrite(const QString &name, const zalk::Outcome &failed) {
     return QStringLiteral("cannot write %1: %2").arg(name, QString::fromStdString(failed.reason()));
 }
@@ -71,22 +75,12 @@ int ScoreCsvFile(const BatchCommand &command) {
     zalk::BatchOptions options;
     options.delimiter = command.delimiter;
     options.decimalSeparator = command.decimalComma ? "," : ".";
-    zalk::BatchScorer scorer(options);
+    zalk::BatchRun run(options);
     std::string pending;
-    bool headerSeen = false;
     QString problem;
-    const auto take = [&](const zalk::CsvRecord &record) {
-        if (headerSeen) {
-            scorer.scoreRecord(record, pending);
-            return;
-        }
-        if (scorer.skipsBlankLine(record))
-            return;
-        headerSeen = true;
-        if (const zalk::Outcome header = scorer.setHeader(record); header.ok())
-            scorer.writeHeader(pending);
-        else
-            problem = inputName + QLatin1Char(' ') + QString::fromStdString(header.reason());
+    const auto stopsRun = [&] {
+        const zalk::Outcome finished = run.finish();
+        problem = inputName + QLatin1Char(' ') + QString::fromStdString(finished.reason());
     };
 
     // Writing over the input would lose it before it is read.
@@ -106,16 +100,17 @@ int ScoreCsvFile(const BatchCommand &command) {
     for (bool last = false; !last && problem.isEmpty();) {
         RecordBatch *batch = reader.next(ProgressInterval);
         if (!batch) {
-            progress.update(scorer.scoredRows() + scorer.rejectedRows(), bytesRead);
+            progress.update(rowsDone(run), bytesRead);
             continue;
         }
         for (std::size_t i = 0; i < batch->count && problem.isEmpty(); ++i)
-            take(batch->records[i]);
+            if (!run.take(batch->records[i], pending))
+                stopsRun();
         last = batch->last;
         if (last && !batch->readProblem.isEmpty() && problem.isEmpty())
             problem = QStringLiteral("cannot read %1: %2").arg(inputName, batch->readProblem);
         bytesRead = batch->bytesRead;
-        progress.update(scorer.scoredRows() + scorer.rejectedRows(), bytesRead);
+        progress.update(rowsDone(run), bytesRead);
         reader.done(batch);
         if (!problem.isEmpty() || pending.size() < FlushSize)
             continue;
@@ -123,10 +118,8 @@ int ScoreCsvFile(const BatchCommand &command) {
             problem = cannotWrite(outputName, written);
     }
     reader.stop();
-    if (problem.isEmpty() && !headerSeen)
-        problem =
-            QStringLiteral("%1 has no header row with the columns retrospective and prospective")
-                .arg(inputName);
+    if (problem.isEmpty() && !run.finish().ok())
+        stopsRun();
     progress.erase();
     if (problem.isEmpty()) {
         zalk::Outcome written = writeOut(output, pending);
@@ -140,7 +133,6 @@ int ScoreCsvFile(const BatchCommand &command) {
         tell(problem);
         return FileProblem;
     }
-    tell(QString::fromStdString(zalk::BatchSummary(scorer.scoredRows(), scorer.rejectedRows(),
-                                                   scorer.skippedBlankLines())));
-    return scorer.rejectedRows() > 0 ? EntryRejected : Scored;
+    tell(QString::fromStdString(run.summary()));
+    return run.scorer().rejectedRows() > 0 ? EntryRejected : Scored;
 }

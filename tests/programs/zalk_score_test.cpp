@@ -364,16 +364,10 @@ TEST_F(ZalkScoreCsv, RequiredColumnTwiceIsRefused) {
 std::string scoredByTheEngine(const std::string &input, char delimiter) {
     zalk::BatchOptions options;
     options.delimiter = delimiter;
-    zalk::BatchScorer scorer(options);
+    zalk::BatchRun run(options);
     std::string out;
-    bool headerSeen = false;
-    zalk::CsvParser parser(delimiter, [&](const zalk::CsvRecord &record) {
-        if (headerSeen)
-            scorer.scoreRecord(record, out);
-        else if (!scorer.skipsBlankLine(record) && (headerSeen = true) &&
-                 scorer.setHeader(record).ok())
-            scorer.writeHeader(out);
-    });
+    zalk::CsvParser parser(delimiter,
+                           [&](const zalk::CsvRecord &record) { run.take(record, out); });
     parser.feed(input);
     parser.finish();
     return out;

@@ -1,7 +1,7 @@
 // Makes the folder that is served: the page with the engine's own texts (title, description,
 // labels) written into the markup, so that it reads whole from its first paint and even when the
 // scorer cannot be loaded, and the loader inline, one request less before the scorer can start;
-// the module, the same bytes as a script for pages opened from a file (where fetch cannot read
+// the CSV worker's script as text; the module, the same bytes as a script for pages opened from a file (where fetch cannot read
 // it), the manifest, the icons, and the service worker with a cache named after what it holds.
 //   node assemble_page.mjs SOURCE_FOLDER ZALK_WASM ICON_FOLDER OUTPUT_FOLDER
 import { createHash } from 'node:crypto';
@@ -34,7 +34,15 @@ for (const [mark, text] of Object.entries(fill)) {
 }
 const tag = '<script src="zalk.js"></script>';
 if (!page.includes(tag)) throw new Error('index.html lost its loader tag');
-page = page.replace(tag, () => '<script id="loader">\n' + readFileSync(source('zalk.js'), 'utf8') + '</script>');
+const engineScript = readFileSync(source('engine.js'), 'utf8');
+// The CSV worker's script travels in the page as text: a worker made from it works from a file
+// as well as from a server.
+const workerScript = engineScript + readFileSync(source('csv_worker.js'), 'utf8');
+for (const script of [engineScript, workerScript])
+  if (script.includes('</script')) throw new Error('a script would end its tag early');
+page = page.replace(tag, () => '<script id="csvWorkerSource" type="text/plain">\n' + workerScript + '</script>\n' +
+                             '<script id="loader">\n' + engineScript + readFileSync(source('zalk.js'), 'utf8') +
+                             '</script>');
 
 mkdirSync(path.join(outputFolder, 'icons'), { recursive: true });
 writeFileSync(output('index.html'), page);

@@ -10,36 +10,9 @@
 
   // ---- The engine ------------------------------------------------------------------------
 
-  // The module needs three system calls, for messages it would print on a fault.
-  function systemCalls() {
-    const decoder = new TextDecoder();
-    return {
-      wasi_snapshot_preview1: {
-        fd_write(fd, iovs, count, written) {
-          const view = new DataView(engine.memory.buffer);
-          let total = 0;
-          let text = '';
-          for (let i = 0; i < count; i++) {
-            const at = view.getUint32(iovs + i * 8, true);
-            const length = view.getUint32(iovs + i * 8 + 4, true);
-            text += decoder.decode(new Uint8Array(engine.memory.buffer, at, length));
-            total += length;
-          }
-          console.error(text);
-          view.setUint32(written, total, true);
-          return 0;
-        },
-        fd_close: () => 0,
-        fd_seek: () => 0,
-      },
-    };
-  }
-
   // The page's head asked for the module and compiled it as the page began (see index.html).
   async function loadEngine() {
-    const instance = await WebAssembly.instantiate(await window.zalkModule, systemCalls());
-    engine = instance.exports;
-    engine._initialize();
+    engine = await instantiateEngine(await window.zalkModule);
   }
 
   function call(name, ...texts) {
@@ -53,13 +26,9 @@
       memory[bytes.length] = 0;
       return at;
     });
-    const result = engine[name](...pointers, ...numbers);
-    const memory = new Uint8Array(engine.memory.buffer);
-    let end = result;
-    while (memory[end]) end++;
-    const json = new TextDecoder().decode(memory.subarray(result, end));
+    const result = engineJson(engine, engine[name](...pointers, ...numbers));
     pointers.forEach((at) => engine.zalk_free(at));
-    return JSON.parse(json);
+    return result;
   }
 
   // ---- What the tab keeps ----------------------------------------------------------------
@@ -340,6 +309,119 @@
     $('status').textContent = 'Results cleared.';
   }
 
+  // ---- A CSV file scored in a worker -------------------------------------------------------
+
+  // The delimiter follows the decimal comma (";" with it, "," without) until the user picks one,
+  // as zalk-score --csv --decimal-comma does.
+  let delimiterChosen = false;
+  let csvRun = null; // { worker, name } while a file is being scored
+  let downloadUrl = null;
+
+  function scoredName(name) {
+    return name.replace(/\.csv$/i, '') + '-scored.csv';
+  }
+
+  function showCsvRunning(running) {
+    $('csvRunning').hidden = !running;
+    $('csvOptions').disabled = running;
+  }
+
+  function forgetDownload() {
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    downloadUrl = null;
+    $('csvDownload').hidden = true;
+  }
+
+  async function scoreCsvFile(file) {
+    if (!file || csvRun) return;
+    forgetDownload();
+    $('csvMessage').textContent = '';
+    $('csvSummary').textContent = '';
+    $('csvRows').textContent = 'Reading ' + file.name + '…';
+    $('csvProgress').removeAttribute('value');
+    showCsvRunning(true);
+    const source = new Blob([$('csvWorkerSource').textContent], { type: 'text/javascript' });
+    const sourceUrl = URL.createObjectURL(source);
+    const worker = new Worker(sourceUrl);
+    URL.revokeObjectURL(sourceUrl);
+    csvRun = { worker, name: file.name };
+    worker.onmessage = ({ data }) => {
+      if (data.progress) {
+        const { rows, read, size } = data.progress;
+        $('csvProgress').max = size;
+        $('csvProgress').value = read;
+        $('csvRows').textContent = rows.toLocaleString('en') + ' rows';
+        return;
+      }
+      finishCsv(file.name, data.done);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      endCsvRun();
+      $('csvMessage').textContent = file.name + ' could not be scored (' + (event.message || 'the worker failed') + ').';
+    };
+    worker.postMessage({ module: await window.zalkModule, file, delimiter: $('csvDelimiter').value,
+                         decimalComma: $('csvDecimalComma').checked });
+  }
+
+  function endCsvRun() {
+    if (csvRun) csvRun.worker.terminate();
+    csvRun = null;
+    showCsvRunning(false);
+    $('csvFile').value = '';
+  }
+
+  function finishCsv(name, done) {
+    endCsvRun();
+    if (done.problem !== null) {
+      $('csvMessage').textContent = name + ' ' + done.problem;
+      return;
+    }
+    $('csvSummary').textContent = done.summary;
+    downloadUrl = URL.createObjectURL(done.output);
+    const link = $('csvDownload');
+    link.href = downloadUrl;
+    link.download = scoredName(name);
+    link.textContent = 'Download ' + scoredName(name);
+    link.hidden = false;
+    link.focus();
+  }
+
+  function cancelCsv() {
+    if (!csvRun) return;
+    const name = csvRun.name;
+    endCsvRun();
+    $('csvSummary').textContent = 'Scoring ' + name + ' was cancelled; nothing was kept.';
+    $('csvFile').focus();
+  }
+
+  function acceptDroppedFiles() {
+    const hasFiles = (event) => Array.from(event.dataTransfer?.types ?? []).includes('Files');
+    document.addEventListener('dragover', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (event) => {
+      if (!hasFiles(event)) return;
+      event.preventDefault();
+      document.body.classList.remove('dropping');
+      scoreCsvFile(event.dataTransfer.files[0]);
+    });
+  }
+
+  function startCsvScoring() {
+    $('csvFile').addEventListener('change', () => scoreCsvFile($('csvFile').files[0]));
+    $('csvDelimiter').addEventListener('change', () => { delimiterChosen = true; });
+    $('csvDecimalComma').addEventListener('change', () => {
+      if (!delimiterChosen) $('csvDelimiter').value = $('csvDecimalComma').checked ? ';' : ',';
+    });
+    $('csvCancel').addEventListener('click', cancelCsv);
+    acceptDroppedFiles();
+    $('csvOptions').disabled = false;
+  }
+
   // ---- Start ------------------------------------------------------------------------------
 
   // The page carries the engine's texts from its build; the notes' room comes with them.
@@ -381,6 +463,7 @@
     restore();
     $('loading').remove();
     $('entries').disabled = false;
+    startCsvScoring();
     for (const button of ['cmdCopy', 'cmdSave', 'cmdClear']) $(button).disabled = false;
     $('txtInput1').focus();
     window.zalkReadyAt = performance.now();

@@ -1,13 +1,16 @@
 // The page's door into the engine: check and score typed entries, return the report and the
 // figures, or the rejection, as JSON text. Strings cross as UTF-8 in memory the page allocates
 // with zalk_alloc; a result stays valid until the next call.
+#include "batch_scoring.h"
 #include "case_scoring.h"
 #include "clinical_report.h"
+#include "csv.h"
 #include "entry_checks.h"
 #include "program_config.h"
 #include "score_figures.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,4 +157,62 @@ const char *zalkScore(const char *retrospective, const char *prospective, const 
     return done("{\"accepted\":true,\"lines\":" + list(outcome.scored.reportLines) +
                 ",\"warnings\":" + list(scored.warnings) +
                 ",\"profile\":" + profile(scored.scores) + "}");
+}
+
+// ---- A CSV file scored in the browser, as zalk-score --csv scores it --------------------------
+// The page's worker feeds the file in chunks and takes the output as it grows, so that only a
+// chunk of the input and of the output is held here at a time.
+namespace {
+struct BrowserBatch {
+    zalk::BatchRun run;
+    std::string out;
+    zalk::CsvParser parser;
+    explicit BrowserBatch(const zalk::BatchOptions &options)
+        : run(options), parser(options.delimiter,
+                               [this](const zalk::CsvRecord &record) { run.take(record, out); }) {}
+};
+std::unique_ptr<BrowserBatch> batch;
+} // namespace
+
+// Starts a run: `delimiter` ',' or ';', figures with a decimal comma when `decimalComma`.
+ZALK_EXPORT(zalk_batch_start) void zalkBatchStart(int delimiter, int decimalComma) {
+    zalk::BatchOptions options;
+    options.delimiter = static_cast<char>(delimiter);
+    options.decimalSeparator = decimalComma ? "," : ".";
+    batch = std::make_unique<BrowserBatch>(options);
+}
+
+ZALK_EXPORT(zalk_batch_feed) void zalkBatchFeed(const char *bytes, std::size_t size) {
+    batch->parser.feed(std::string_view(bytes, size));
+}
+
+// The output written since the last call: its start; zalk_batch_output_size gives its length,
+// zalk_batch_output_taken empties it.
+ZALK_EXPORT(zalk_batch_output) const char *zalkBatchOutput() {
+    return batch->out.data();
+}
+ZALK_EXPORT(zalk_batch_output_size) std::size_t zalkBatchOutputSize() {
+    return batch->out.size();
+}
+ZALK_EXPORT(zalk_batch_output_taken) void zalkBatchOutputTaken() {
+    batch->out.clear();
+}
+
+// How far the run is: rows scored or rejected, and whether it has stopped (a header problem).
+ZALK_EXPORT(zalk_batch_status) const char *zalkBatchStatus() {
+    const zalk::BatchScorer &scorer = batch->run.scorer();
+    return done("{\"rows\":" + std::to_string(scorer.scoredRows() + scorer.rejectedRows()) +
+                ",\"stopped\":" + (batch->run.stopped() ? "true" : "false") + "}");
+}
+
+// Ends the input: the summary line, the counts, and what stopped the run (words that follow the
+// file's name), if anything did.
+ZALK_EXPORT(zalk_batch_finish) const char *zalkBatchFinish() {
+    batch->parser.finish();
+    const zalk::Outcome finished = batch->run.finish();
+    const zalk::BatchScorer &scorer = batch->run.scorer();
+    return done("{\"summary\":" + quoted(batch->run.summary()) +
+                ",\"scored\":" + std::to_string(scorer.scoredRows()) +
+                ",\"rejected\":" + std::to_string(scorer.rejectedRows()) + ",\"problem\":" +
+                (finished.ok() ? std::string("null") : quoted(finished.reason())) + "}");
 }

@@ -12,7 +12,7 @@ packages=(
   fonts-liberation fonts-wqy-microhei fonts-symbola
   poppler-utils
   cups cups-client libcups2-dev
-  dpkg-dev desktop-file-utils appstream lintian file
+  dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
   chromium
   xvfb xauth x11-utils xdotool openbox

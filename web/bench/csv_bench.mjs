@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from '../test/chromium.mjs';
 import { serveFolder } from '../test/static_server.mjs';
 
 const [pageFolder, zalkScore, runsText] = process.argv.slice(2);
@@ -29,11 +29,7 @@ function rendererMemory(browserPid) {
   return total;
 }
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--renderer-process-limit=1'],
-});
+const browser = await launchChromium(['--renderer-process-limit=1']);
 const server = await serveFolder(pageFolder);
 try {
   for (const rows of (process.env.ROWS ?? "100000,1000000").split(",").map(Number)) {

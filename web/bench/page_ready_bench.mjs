@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync, statSync } from 'node
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from '../test/chromium.mjs';
 import { serveFolder } from '../test/static_server.mjs';
 
 const [pageFolder, runsText, earlierFolder] = process.argv.slice(2);
@@ -21,10 +21,7 @@ const markup = readFileSync(path.join(pageFolder, 'index.html'), 'utf8')
 writeFileSync(path.join(floorFolder, 'index.html'), markup);
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
-});
+const browser = await launchChromium([]);
 async function readyTime(url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 
 const [pageFolder, zalkScore] = process.argv.slice(2);
 const pageUrl = pathToFileURL(path.resolve(pageFolder, 'index.html')).href;
@@ -29,12 +29,7 @@ function zalk(...args) {
   }
 }
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--lang=en-US'],
-});
+const browser = await launchChromium(['--disable-quic', '--disable-sync', '--lang=en-US']);
 try {
   const page = await browser.newPage();
   const requests = [];

@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const [pageFolder, zalkScore] = process.argv.slice(2);
@@ -51,12 +51,7 @@ function commandLine(file, c) {
   return { out: run.stdout, err: run.stderr.toString(), status: run.status };
 }
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--lang=en-US'],
-});
+const browser = await launchChromium(['--lang=en-US']);
 const server = await serveFolder(pageFolder);
 
 async function openPage(url) {

@@ -10,7 +10,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const [pageFolder, zalkScore] = process.argv.slice(2);
@@ -23,12 +23,7 @@ function check(condition, what, detail = '') {
 const zalk = (...args) => execFileSync(zalkScore, args, { env: { LC_ALL: 'C' } }).toString();
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--lang=en-US'],
-});
+const browser = await launchChromium(['--lang=en-US']);
 const server = await serveFolder(pageFolder);
 const pageUrl = server.url + 'index.html';
 

@@ -39,7 +39,7 @@ root="$work/root/usr"
 for program in ziredevev zalk-score; do
   # Two lines no build flag changes on Debian 12: control-flow integrity, and a program whose
   # fortifiable calls all have a size known to be safe.
-  hardening-check "$root/bin/$program" | tee "$work/hardening.txt"
+  hardening-check "$root/bin/$program" | tee "$work/hardening.txt" || true # its status counts those two
   if grep ': no' "$work/hardening.txt" | grep -vE 'Control flow integrity: no|Fortify Source functions: no, only unprotected functions found'; then
     failed=1
   fi
@@ -47,7 +47,7 @@ done
 
 # Errors and warnings fail; the one tag left is for uploads to the Debian archive (no bug to close).
 lintian --pedantic --tag-display-limit 0 --suppress-tags initial-upload-closes-no-bugs \
-  "$first" "$(ls "$work"/first/*.dsc)" 2>/dev/null | tee "$work/lintian.txt"
+  "$first" "$(ls "$work"/first/*.dsc)" 2>/dev/null | tee "$work/lintian.txt" || true
 if grep -qE '^(E|W):' "$work/lintian.txt"; then failed=1; fi
 
 expect() { [ -e "$root/$1" ] || { echo "package_test: missing /usr/$1"; failed=1; }; }

@@ -1,27 +1,41 @@
 #include "number_format.h"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <locale.h>
 
 namespace zalk {
 
 namespace {
-std::string toChars(double value, std::chars_format format, int precision) {
+// printf's conversions in the C locale whatever locale the program runs in (the windows set the
+// user's): the numbers are written with a point, and the caller puts the separator in.
+// printf rather than std::to_chars: the same digits, without the conversion tables that would
+// make up half of the page's scorer.
+std::string printfInCLocale(const char *format, int precision, double value) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(cLocale);
+    const int length = std::snprintf(nullptr, 0, format, precision, value);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, value);
+    uselocale(previous);
+    text.pop_back();
+    return text;
+}
+
+std::string toChars(double value, const char *format, int precision) {
     if (std::isnan(value))
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    std::array<char, 400> buffer{};
-    auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-    return std::string(buffer.data(), result.ptr);
+    return printfInCLocale(format, precision, value);
 }
 } // namespace
 
 std::string FormatFixed(double value, int width, int precision,
                         const std::string &decimalSeparator) {
-    std::string text = toChars(value, std::chars_format::fixed, precision);
+    std::string text = toChars(value, "%.*f", precision);
     // Pad before the separator goes in, so a separator of several bytes keeps the width in
     // characters.
     if (static_cast<int>(text.size()) < width)
@@ -35,7 +49,7 @@ std::string FormatFixed(double value, int width, int precision,
 }
 
 std::string FormatGeneral6(double value) {
-    return toChars(value, std::chars_format::general, 6);
+    return toChars(value, "%.*g", 6);
 }
 
 } // namespace zalk

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 using namespace zalk;
 
 TEST(FormatFixed, BehavesAsPrintf) {
@@ -25,4 +32,30 @@ TEST(FormatGeneral6, SixSignificantDigits) {
     EXPECT_EQ(FormatGeneral6(7), "7");
     EXPECT_EQ(FormatGeneral6(1234567), "1.23457e+06");
     EXPECT_EQ(FormatGeneral6(0.1234567), "0.123457");
+}
+
+// The figures are written with printf in the C locale; std::to_chars, which no locale touches,
+// is the reference they must equal digit for digit, ties and huge values included.
+TEST(FormatFixed, EqualsToCharsOverManyValues) {
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> magnitude(-12, 12);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.0625, 1e300, -1e-300, 5e-324,
+                                  std::numeric_limits<double>::max()};
+    for (int i = 0; i < 200000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, magnitude(random)));
+    for (int i = 0; i < 20000; ++i) // exact halves at every precision the reports use
+        values.push_back(static_cast<double>(random() % 100000) / 64);
+    for (double value : values) {
+        for (int precision = 0; precision <= 6; ++precision) {
+            std::array<char, 400> buffer{};
+            const auto fixed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                             std::chars_format::fixed, precision);
+            ASSERT_EQ(FormatFixed(value, 1, precision), std::string(buffer.data(), fixed.ptr))
+                << value << " to " << precision;
+        }
+        std::array<char, 400> buffer{};
+        const auto general = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                           std::chars_format::general, 6);
+        ASSERT_EQ(FormatGeneral6(value), std::string(buffer.data(), general.ptr)) << value;
+    }
 }

@@ -1,8 +1,8 @@
-// Makes the folder that is served: the page with the engine's own texts (title, description,
-// labels) written into the markup, so that it reads whole from its first paint and even when the
-// scorer cannot be loaded, and the loader inline, one request less before the scorer can start;
-// the CSV worker's script as text; the module, the same bytes as a script for pages opened from a file (where fetch cannot read
-// it), the manifest, the icons, and the service worker with a cache named after what it holds.
+// Makes the folder that is served: one page that holds all it needs to score, from a server or
+// from a file: the engine's own texts (title, description, labels) written into the markup, so
+// that it reads whole from its first paint and even when the scorer cannot be loaded; the module
+// (base64) in its head; the loader inline; the CSV worker's script as text. Beside it the
+// manifest, the icons, and the service worker with a cache named after what it holds.
 //   node assemble_page.mjs SOURCE_FOLDER ZALK_WASM ICON_FOLDER OUTPUT_FOLDER
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -26,7 +26,7 @@ const texts = JSON.parse(new TextDecoder().decode(memory().subarray(at, end)));
 const escaped = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;');
 const fill = { '{{title}}': texts.title, '{{description}}': texts.description, '{{label1}}': texts.labels[0],
                '{{label2}}': texts.labels[1], '{{notesCaption}}': texts.notesCaption,
-               '{{notesMaxLength}}': String(texts.notesMaxLength) };
+               '{{notesMaxLength}}': String(texts.notesMaxLength), '{{module}}': wasm.toString('base64') };
 let page = readFileSync(source('index.html'), 'utf8');
 for (const [mark, text] of Object.entries(fill)) {
   if (!page.includes(mark)) throw new Error(`index.html lost ${mark}`);
@@ -46,13 +46,9 @@ page = page.replace(tag, () => '<script id="csvWorkerSource" type="text/plain">\
 
 mkdirSync(path.join(outputFolder, 'icons'), { recursive: true });
 writeFileSync(output('index.html'), page);
-writeFileSync(output('zalk.wasm'), wasm);
-writeFileSync(output('zalk-wasm.js'),
-              '// The WebAssembly module, for pages opened from a file.\nwindow.ZALK_WASM_BASE64 = "' +
-              wasm.toString('base64') + '";\n');
 copyFileSync(source('manifest.webmanifest'), output('manifest.webmanifest'));
 for (const size of [48, 128, 256])
   copyFileSync(path.join(iconFolder, `ziredevev-${size}.png`), output(`icons/ziredevev-${size}.png`));
 // A new build replaces the old offline copy.
-const buildId = createHash('sha256').update(page).update(wasm).digest('hex').slice(0, 16);
+const buildId = createHash('sha256').update(page).digest('hex').slice(0, 16);
 writeFileSync(output('sw.js'), readFileSync(source('sw.js'), 'utf8').replace('@BUILD_ID@', buildId));

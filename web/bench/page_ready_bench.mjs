@@ -1,6 +1,6 @@
 // How long the page takes to be ready to score (scorer loaded, inputs enabled), against a floor
-// page: the same markup without the scorer (its module request and inline loader taken out), saying it is ready from a script at the end of its
-// body. Fresh tabs with the cache off in Debian's headless chromium, the two pages alternating,
+// page: the same markup without the scorer (the module in its head and the inline loader taken
+// out), saying it is ready from a script at the end of its body. Fresh tabs with the cache off in Debian's headless chromium, the two pages alternating,
 // medians of the runs; over file:// and over http from a local server. Also Enter → report.
 //   node page_ready_bench.mjs PAGE_FOLDER [RUNS] [EARLIER_PAGE_FOLDER]
 // With an earlier build of the page, that one is timed in the same run, alternating too.
@@ -15,7 +15,7 @@ const [pageFolder, runsText, earlierFolder] = process.argv.slice(2);
 const runs = Number(runsText ?? 10);
 const floorFolder = mkdtempSync(path.join(tmpdir(), 'zalk-floor-'));
 const markup = readFileSync(path.join(pageFolder, 'index.html'), 'utf8')
-  .replace(/<script>\s*\/\/ The scorer's module[\s\S]*?<\/script>/, '')
+  .replace(/<!-- The scorer's module[\s\S]*?<\/script>\s*<script>[\s\S]*?<\/script>/, '')
   .replace(/<script id="loader">[\s\S]*<\/script>|<script src="zalk.js"><\/script>/,
            '<script>document.body.dataset.ready = "true"; window.zalkReadyAt = performance.now();</script>');
 writeFileSync(path.join(floorFolder, 'index.html'), markup);
@@ -73,8 +73,7 @@ try {
   const computes = [];
   for (let i = 0; i < runs; i++) computes.push(await computeTime(server.url + 'index.html'));
   console.log(`Compute → report shown (next frame): median ${median(computes).toFixed(1)} ms`);
-  const size = ['index.html', 'zalk.wasm'].reduce((sum, f) => sum + statSync(path.join(pageFolder, f)).size, 0);
-  console.log(`page with its loader, and the module: ${size} bytes`);
+  console.log(`page with its loader and the module: ${statSync(path.join(pageFolder, 'index.html')).size} bytes`);
 } finally {
   await browser.close();
   server.close();

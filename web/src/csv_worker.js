@@ -9,7 +9,7 @@ const ProgressEvery = 100; // ms
 
 onmessage = async ({ data }) => {
   const { module, file, delimiter, decimalComma } = data;
-  const engine = await instantiateEngine(module);
+  const engine = instantiateEngine(module);
   engine.zalk_batch_start(delimiter.charCodeAt(0), decimalComma ? 1 : 0);
   const buffer = engine.zalk_alloc(Chunk);
   let output = new Blob([]);

@@ -1,8 +1,9 @@
-// The engine's module made ready to call, on the page and in its worker. The module needs three
-// system calls, for messages it would print on a fault.
+// The engine's compiled module made ready to call, on the page and in its worker (at once: the
+// instance is small). The module asks the system for little: to print a message on a fault, and
+// for its environment, which is empty.
 'use strict';
 
-async function instantiateEngine(module) {
+function instantiateEngine(module) {
   let memory = null;
   const decoder = new TextDecoder();
   const imports = {
@@ -21,11 +22,21 @@ async function instantiateEngine(module) {
         view.setUint32(written, total, true);
         return 0;
       },
+      environ_sizes_get(count, size) {
+        const view = new DataView(memory.buffer);
+        view.setUint32(count, 0, true);
+        view.setUint32(size, 0, true);
+        return 0;
+      },
+      environ_get: () => 0,
       fd_close: () => 0,
       fd_seek: () => 0,
+      proc_exit(code) {
+        throw new Error('the scorer stopped (' + code + ')');
+      },
     },
   };
-  const instance = await WebAssembly.instantiate(module, imports);
+  const instance = new WebAssembly.Instance(module, imports);
   memory = instance.exports.memory;
   instance.exports._initialize();
   return instance.exports;

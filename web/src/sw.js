@@ -4,7 +4,7 @@
 'use strict';
 
 const Kept = 'zalk-page-@BUILD_ID@';
-const Files = ['./', 'index.html', 'zalk.wasm', 'manifest.webmanifest', 'icons/ziredevev-48.png',
+const Files = ['./', 'index.html', 'manifest.webmanifest', 'icons/ziredevev-48.png',
                'icons/ziredevev-128.png', 'icons/ziredevev-256.png'];
 
 self.addEventListener('install', (event) => {

@@ -10,9 +10,11 @@
 
   // ---- The engine ------------------------------------------------------------------------
 
-  // The page's head asked for the module and compiled it as the page began (see index.html).
-  async function loadEngine() {
-    engine = await instantiateEngine(await window.zalkModule);
+  // The page's head compiled the module as the page was read (see index.html).
+  let scorerModule = null; // for the CSV worker's own instance
+  function loadEngine(module) {
+    engine = instantiateEngine(module);
+    scorerModule = module;
   }
 
   function call(name, ...texts) {
@@ -126,15 +128,15 @@
     drawProfile(verdict.profile);
     $('status').textContent = 'Report added.';
     // The report is shown first; scrolling to it waits for the frame that lays it out, and what
-    // is only kept (the tab's copy, the printout) comes right after.
+    // is only kept (the tab's copy, the printout) comes once that frame is drawn.
     requestAnimationFrame(() => {
       results.scrollTop = results.scrollHeight;
       results.setSelectionRange(start, start);
+      setTimeout(() => {
+        keep();
+        drawPrintout();
+      }, 0);
     });
-    setTimeout(() => {
-      keep();
-      drawPrintout();
-    }, 0);
   }
 
   // The worksheet's key filter: a refused character is not typed, the text and the caret stay
@@ -332,7 +334,7 @@
     $('csvDownload').hidden = true;
   }
 
-  async function scoreCsvFile(file) {
+  function scoreCsvFile(file) {
     if (!file || csvRun) return;
     forgetDownload();
     $('csvMessage').textContent = '';
@@ -360,7 +362,7 @@
       endCsvRun();
       $('csvMessage').textContent = file.name + ' could not be scored (' + (event.message || 'the worker failed') + ').';
     };
-    worker.postMessage({ module: await window.zalkModule, file, delimiter: $('csvDelimiter').value,
+    worker.postMessage({ module: scorerModule, file, delimiter: $('csvDelimiter').value,
                          decimalComma: $('csvDecimalComma').checked });
   }
 
@@ -446,8 +448,10 @@
   // Until the scorer is ready the form is not there to type into or to submit.
   $('worksheet').addEventListener('submit', compute);
 
-  async function start() {
-    await loadEngine();
+  // Ready in the same task that reads the page's end whenever the module was compiled in its head:
+  // no key can come in between.
+  function start(module) {
+    loadEngine(module);
     readLimits();
     for (const field of fields()) {
       field.addEventListener('beforeinput', filterTyped);
@@ -465,15 +469,26 @@
     $('entries').disabled = false;
     startCsvScoring();
     for (const button of ['cmdCopy', 'cmdSave', 'cmdClear']) $(button).disabled = false;
-    $('txtInput1').focus();
     window.zalkReadyAt = performance.now();
     document.body.dataset.ready = 'true';
+    $('txtInput1').focus();
     setTimeout(() => { decimalSeparator(); warmUp(); keepForOffline(); }, 0);
   }
 
-  start().catch((error) => {
-    $('loading').remove();
+  function cannotStart(error) {
+    $('loading')?.remove();
     $('loadError').textContent = 'The scorer could not be loaded (' + error.message + '). ' +
                                  'Check the connection or the page\'s files and reload the page.';
-  });
+  }
+
+  function startOrSayWhy(module) {
+    try {
+      start(module);
+    } catch (error) {
+      cannotStart(error);
+    }
+  }
+
+  if (typeof WebAssembly === 'object' && window.zalkModule instanceof WebAssembly.Module) startOrSayWhy(window.zalkModule);
+  else Promise.resolve(window.zalkModule).then(startOrSayWhy, cannotStart);
 })();

@@ -122,8 +122,8 @@ try {
 
   const foreign = requests.filter((url) => !url.startsWith('file://'));
   check(foreign.length === 0, 'the page asks nothing of the network', foreign.join('\n'));
-  const size = ['index.html', 'zalk.wasm'].reduce((sum, f) => sum + statSync(path.join(pageFolder, f)).size, 0);
-  console.log(`page size (HTML with its loader, and the module): ${size} bytes; ready ${ready} ms after load began; first result ${firstResult} ms after load began (Compute itself ${computeTime} ms)`);
+  const size = statSync(path.join(pageFolder, 'index.html')).size;
+  console.log(`page size (HTML with its loader and the module): ${size} bytes; ready ${ready} ms after load began; first result ${firstResult} ms after load began (Compute itself ${computeTime} ms)`);
 } finally {
   await browser.close();
 }

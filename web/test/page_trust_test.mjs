@@ -5,7 +5,7 @@
 // and after one visit over http the page works offline. axe finds no violation.
 //   node page_trust_test.mjs PAGE_FOLDER ZALK_SCORE
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -98,41 +98,57 @@ try {
     await context.close();
   }
 
-  // 2: before the scorer is ready nothing can be typed or submitted; a slow module load.
+  // 2: before the scorer is ready nothing can be typed or submitted; a page that arrives slowly
+  // (the module in its head, the rest held back).
   {
+    const slow = await serveFolder(pageFolder, { holdBack: { before: '<script id="loader">', ms: 1500 } });
+    const slowUrl = slow.url + 'index.html';
     const { page, context } = await freshPage();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().endsWith('zalk.wasm')) setTimeout(() => request.continue(), 1500);
-      else request.continue();
-    });
-    await page.goto(pageUrl);
+    const arrived = page.goto(slowUrl);
+    await page.waitForSelector('#entries');
     check(await page.$eval('#entries', (e) => e.disabled), 'nothing can be typed while the scorer loads');
     check((await page.$eval('#loading', (e) => e.textContent)).startsWith('Loading'), 'the page says it is loading');
+    check(await page.evaluate(() => !document.body.dataset.ready), 'the page was caught before it was ready');
+    await page.click('#txtInput1');
     await page.keyboard.type('2a0');
     await page.keyboard.press('Enter');
+    await arrived;
     await ready(page);
-    check(page.url() === pageUrl, 'Enter before the scorer is ready does not submit the page', page.url());
-    check(await value(page, 'txtInput1') === '', 'nothing typed before the scorer was ready got into a field');
+    check(page.url() === slowUrl, 'Enter before the scorer is ready does not submit the page', page.url());
+    // The page is drawn only once it can score; keys given to it before then are either dropped
+    // or held and filtered as the worksheet filters them, never typed unfiltered.
+    check(['', '20'].includes(await value(page, 'txtInput1')), 'nothing typed before the scorer was ready got in unfiltered',
+          await value(page, 'txtInput1'));
+    await page.$eval('#txtInput1', (field) => { field.value = ''; });
+    await page.focus('#txtInput1');
     await page.keyboard.type('2a0');
     check(await value(page, 'txtInput1') === '20', 'once ready, the key filter works', await value(page, 'txtInput1'));
     await context.close();
+    slow.close();
   }
 
-  // 8: a module that cannot be loaded is said, and the form stays away.
-  {
+  // 8: a scorer that cannot be loaded is said, and the form stays away: a damaged module, a
+  // browser without WebAssembly, a page that arrived without its loader.
+  const served = readFileSync(path.join(pageFolder, 'index.html'), 'utf8');
+  for (const [what, body, before] of [
+    ['a damaged module', served.replace(/(<script id="scorerModule"[^>]*>)[^<]*/, '$1AGFzbQEAAAAB////'), null],
+    ['no WebAssembly', served, () => { delete window.WebAssembly; }],
+    ['a page cut off before its loader', served.slice(0, served.indexOf('<script id="loader">')), null]]) {
     const { page, context } = await freshPage();
     await page.setRequestInterception(true);
-    page.on('request', (request) => (request.url().endsWith('zalk.wasm') ? request.abort() : request.continue()));
+    page.on('request', (request) => (request.url() === pageUrl
+      ? request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body })
+      : request.continue()));
+    if (before) await page.evaluateOnNewDocument(before);
     await page.goto(pageUrl);
     await page.waitForFunction(() => document.getElementById('loadError').textContent.length > 0);
     check((await page.$eval('#loadError', (e) => e.textContent)).startsWith('The scorer could not be loaded'),
-          'a failed module load is said');
+          `${what} is said`, await page.$eval('#loadError', (e) => e.textContent));
     check(await page.$eval('#entries', (e) => e.disabled) && !(await page.$('#loading')),
-          'the fields stay disabled and "Loading" goes after a failed load');
-    check(await page.$eval('#Label1', (e) => e.textContent.includes('RETROSPECTIVE')), 'the labels are there all the same');
+          `the fields stay disabled and "Loading" goes (${what})`);
+    check(await page.$eval('#Label1', (e) => e.textContent.includes('RETROSPECTIVE')), `the labels are there all the same (${what})`);
     await page.keyboard.press('Enter');
-    check(page.url() === pageUrl, 'Enter does not reload the page');
+    check(page.url() === pageUrl, `Enter does not reload the page (${what})`);
     await context.close();
   }
 

@@ -1,5 +1,6 @@
 // A static file server on the loopback address for the page's tests and benchmark: serves one
-// folder, and can be told to hold back or refuse a file, to stand for a slow or failing network.
+// folder, and can be told to hold back the rest of the page from a mark on, to stand for a slow
+// network: serveFolder(folder, { holdBack: { before: MARK, ms } }).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -7,7 +8,7 @@ import path from 'node:path';
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.css': 'text/css' };
 
-export function serveFolder(folder) {
+export function serveFolder(folder, { holdBack = null } = {}) {
   return new Promise((resolve) => {
     const server = createServer(async (request, response) => {
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -15,7 +16,10 @@ export function serveFolder(folder) {
         const body = await readFile(path.join(folder, path.normalize(name)));
         response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream',
                                   'Cache-Control': 'no-cache' });
-        response.end(body);
+        const at = holdBack && name === 'index.html' ? body.indexOf(holdBack.before) : -1;
+        if (at < 0) return response.end(body);
+        response.write(body.subarray(0, at));
+        setTimeout(() => response.end(body.subarray(at)), holdBack.ms);
       } catch {
         response.writeHead(404);
         response.end();

@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   cups cups-client libcups2-dev
   dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins
-  clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
+  clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen
   chromium
   xvfb xauth x11-utils xdotool openbox
 )

@@ -38,6 +38,9 @@ async function computeTime(url) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.ready === 'true');
+  // A user types into a page they see: the page is drawn once it can score, so its first frame
+  // comes just after, and Enter is timed after it.
+  await page.evaluate(() => new Promise((shown) => requestAnimationFrame(() => setTimeout(shown, 0))));
   await page.type('#txtInput1', '20');
   await page.type('#txtInput2', '30');
   const took = await page.evaluate(() => new Promise((resolve) => {

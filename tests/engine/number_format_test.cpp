@@ -39,7 +39,16 @@ TEST(FormatGeneral6, SixSignificantDigits) {
 TEST(FormatFixed, EqualsToCharsOverManyValues) {
     std::mt19937_64 random(20261215);
     std::uniform_real_distribution<double> magnitude(-12, 12);
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.0625, 1e300, -1e-300, 5e-324,
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.125,
+                                  0.0625,
+                                  1e300,
+                                  -1e-300,
+                                  5e-324,
                                   std::numeric_limits<double>::max()};
     for (int i = 0; i < 200000; ++i)
         values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, magnitude(random)));

@@ -38,11 +38,11 @@ async function computeTime(url) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.ready === 'true');
-  // A user types into a page they see: the page is drawn once it can score, so its first frame
-  // comes just after, and Enter is timed after it.
+  // A user types into a page they see (drawn once it can score, so its first frame comes just
+  // after), at a fast typist's pace; then Enter is timed.
   await page.evaluate(() => new Promise((shown) => requestAnimationFrame(() => setTimeout(shown, 0))));
-  await page.type('#txtInput1', '20');
-  await page.type('#txtInput2', '30');
+  await page.type('#txtInput1', '20', { delay: 120 });
+  await page.type('#txtInput2', '30', { delay: 120 });
   const took = await page.evaluate(() => new Promise((resolve) => {
     const results = document.getElementById('memoResults');
     const started = performance.now();

@@ -23,7 +23,10 @@ let end = at;
 while (memory()[end]) end++;
 const texts = JSON.parse(new TextDecoder().decode(memory().subarray(at, end)));
 
-const escaped = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;');
+// Characters beyond ASCII as references: a page that is all ASCII is decoded on the browser's
+// fast path, and this one is read whole before it can score.
+const escaped = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;')
+  .replace(/[^\x00-\x7f]/gu, (c) => `&#x${c.codePointAt(0).toString(16)};`);
 const fill = { '{{title}}': texts.title, '{{description}}': texts.description, '{{label1}}': texts.labels[0],
                '{{label2}}': texts.labels[1], '{{notesCaption}}': texts.notesCaption,
                '{{notesMaxLength}}': String(texts.notesMaxLength), '{{module}}': wasm.toString('base64') };
@@ -43,6 +46,9 @@ for (const script of [engineScript, workerScript])
 page = page.replace(tag, () => '<script id="csvWorkerSource" type="text/plain">\n' + workerScript + '</script>\n' +
                              '<script id="loader">\n' + engineScript + readFileSync(source('zalk.js'), 'utf8') +
                              '</script>');
+
+const beyondAscii = page.match(/[^\x00-\x7f]/u);
+if (beyondAscii) throw new Error(`index.html holds ${beyondAscii[0]}: write it as a reference or an escape`);
 
 mkdirSync(path.join(outputFolder, 'icons'), { recursive: true });
 writeFileSync(output('index.html'), page);

@@ -339,7 +339,7 @@
     forgetDownload();
     $('csvMessage').textContent = '';
     $('csvSummary').textContent = '';
-    $('csvRows').textContent = 'Reading ' + file.name + '…';
+    $('csvRows').textContent = 'Reading ' + file.name + '\u2026';
     $('csvProgress').removeAttribute('value');
     showCsvRunning(true);
     const source = new Blob([$('csvWorkerSource').textContent], { type: 'text/javascript' });

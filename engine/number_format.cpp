@@ -1,7 +1,6 @@
 #include "number_format.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <locale.h>
@@ -24,7 +23,7 @@ std::string printfInCLocale(const char *format, int precision, double value) {
     return text;
 }
 
-std::string toChars(double value, const char *format, int precision) {
+std::string formatted(double value, const char *format, int precision) {
     if (std::isnan(value))
         return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
@@ -35,7 +34,7 @@ std::string toChars(double value, const char *format, int precision) {
 
 std::string FormatFixed(double value, int width, int precision,
                         const std::string &decimalSeparator) {
-    std::string text = toChars(value, "%.*f", precision);
+    std::string text = formatted(value, "%.*f", precision);
     // Pad before the separator goes in, so a separator of several bytes keeps the width in
     // characters.
     if (static_cast<int>(text.size()) < width)
@@ -49,7 +48,7 @@ std::string FormatFixed(double value, int width, int precision,
 }
 
 std::string FormatGeneral6(double value) {
-    return toChars(value, "%.*g", 6);
+    return formatted(value, "%.*g", 6);
 }
 
 } // namespace zalk

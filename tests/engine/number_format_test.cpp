@@ -5,8 +5,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <locale.h>
 #include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace zalk;
@@ -67,4 +73,34 @@ TEST(FormatFixed, EqualsToCharsOverManyValues) {
                                            std::chars_format::general, 6);
         ASSERT_EQ(FormatGeneral6(value), std::string(buffer.data(), general.ptr)) << value;
     }
+}
+
+// The windows run in the user's locale; a German one writes printf's numbers with a comma. The
+// figures keep their point (the caller puts the separator in), whatever locale the thread is in.
+TEST(FormatFixed, KeepsThePointInACommaLocale) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zalk-locale-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 " + (folder / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "cannot build a German locale (Debian's locales package has its sources)";
+    }
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t{});
+    ::unsetenv("LOCPATH");
+    ASSERT_NE(german, locale_t{});
+    const locale_t previous = uselocale(german);
+    std::array<char, 16> written{};
+    std::snprintf(written.data(), written.size(), "%.1f", 0.5);
+    const std::string plainPrintf = written.data();
+    const std::string fixed = FormatFixed(5.72508, 2, 4);
+    const std::string general = FormatGeneral6(25.5);
+    uselocale(previous);
+    freelocale(german);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(plainPrintf, "0,5"); // the locale does write a comma
+    EXPECT_EQ(fixed, "5.7251");
+    EXPECT_EQ(general, "25.5");
 }

@@ -10,12 +10,9 @@
 
   // ---- The engine ------------------------------------------------------------------------
 
-  // The page's head compiled the module as the page was read (see index.html).
-  let scorerModule = null; // for the CSV worker's own instance
-  function loadEngine(module) {
-    engine = instantiateEngine(module);
-    scorerModule = module;
-  }
+  // The page's head compiled the module as the page was read (see index.html); the CSV worker
+  // makes its own instance of it.
+  let scorerModule = null;
 
   function call(name, ...texts) {
     const numbers = texts.filter((t) => typeof t === 'number');
@@ -451,7 +448,8 @@
   // Ready in the same task that reads the page's end whenever the module was compiled in its head:
   // no key can come in between.
   function start(module) {
-    loadEngine(module);
+    engine = instantiateEngine(module);
+    scorerModule = module;
     readLimits();
     for (const field of fields()) {
       field.addEventListener('beforeinput', filterTyped);
@@ -475,11 +473,7 @@
     setTimeout(() => { decimalSeparator(); warmUp(); keepForOffline(); }, 0);
   }
 
-  function cannotStart(error) {
-    $('loading')?.remove();
-    $('loadError').textContent = 'The scorer could not be loaded (' + error.message + '). ' +
-                                 'Check the connection or the page\'s files and reload the page.';
-  }
+  const cannotStart = (error) => window.zalkCannotStart(error.message);
 
   function startOrSayWhy(module) {
     try {

@@ -5,7 +5,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.css': 'text/css' };
 
 export function serveFolder(folder, { holdBack = null } = {}) {

@@ -76,7 +76,7 @@ TEST(FormatFixed, EqualsToCharsOverManyValues) {
 }
 
 // The windows run in the user's locale; a German one writes printf's numbers with a comma. The
-// figures keep their point (the caller puts the separator in), whatever locale the thread is in.
+// figures keep their point (the caller puts the separator in), whatever locale the program runs in.
 TEST(FormatFixed, KeepsThePointInACommaLocale) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("zalk-locale-" + std::to_string(::getpid()));
@@ -87,19 +87,20 @@ TEST(FormatFixed, KeepsThePointInACommaLocale) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "cannot build a German locale (Debian's locales package has its sources)";
     }
+    // The process locale, as a desktop program sets it from the environment at start. (newlocale
+    // with LOCPATH set keeps a small allocation for good, which the leak checker reports.)
+    const std::string previous = setlocale(LC_ALL, nullptr);
     ::setenv("LOCPATH", folder.c_str(), 1);
-    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t{});
+    const bool german = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     ::unsetenv("LOCPATH");
-    ASSERT_NE(german, locale_t{});
-    const locale_t previous = uselocale(german);
     std::array<char, 16> written{};
     std::snprintf(written.data(), written.size(), "%.1f", 0.5);
     const std::string plainPrintf = written.data();
     const std::string fixed = FormatFixed(5.72508, 2, 4);
     const std::string general = FormatGeneral6(25.5);
-    uselocale(previous);
-    freelocale(german);
+    setlocale(LC_ALL, previous.c_str());
     std::filesystem::remove_all(folder);
+    ASSERT_TRUE(german);
     ASSERT_EQ(plainPrintf, "0,5"); // the locale does write a comma
     EXPECT_EQ(fixed, "5.7251");
     EXPECT_EQ(general, "25.5");

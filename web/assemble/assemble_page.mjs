@@ -1,7 +1,7 @@
 // Makes the folder that is served: one page that holds all it needs to score, from a server or
 // from a file: the engine's own texts (title, description, labels) written into the markup, so
 // that it reads whole from its first paint and even when the scorer cannot be loaded; the module
-// (base64) in its head; the loader inline; the CSV worker's script as text. Beside it the
+// (base64) just before the loader, which is inline; the CSV worker's script as text. Beside it the
 // manifest, the icons, and the service worker with a cache named after what it holds.
 //   node assemble_page.mjs SOURCE_FOLDER ZALK_WASM ICON_FOLDER OUTPUT_FOLDER
 import { createHash } from 'node:crypto';

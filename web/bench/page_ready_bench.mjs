@@ -1,7 +1,7 @@
 // How long the page takes to be ready to score (scorer loaded, inputs enabled), against a floor
-// page: the same markup without the scorer (the module in its head and the inline loader taken
-// out), saying it is ready from a script at the end of its body. Fresh tabs with the cache off
-// in Debian's headless chromium, the two pages alternating, medians of the runs; over file://
+// page: the same markup without the scorer (the module and the inline loader taken out), saying
+// it is ready from a script at the end of its body. Fresh tabs with the cache off in Debian's
+// headless chromium, the two pages alternating, medians of the runs; over file://
 // and over http from a local server. Also Enter → report.
 //   node page_ready_bench.mjs PAGE_FOLDER [RUNS] [EARLIER_PAGE_FOLDER]
 // With an earlier build of the page, that one is timed in the same run, alternating too.
@@ -16,9 +16,11 @@ const [pageFolder, runsText, earlierFolder] = process.argv.slice(2);
 const runs = Number(runsText ?? 10);
 const floorFolder = mkdtempSync(path.join(tmpdir(), 'zalk-floor-'));
 const markup = readFileSync(path.join(pageFolder, 'index.html'), 'utf8')
-  .replace(/<!-- The scorer's module[\s\S]*?<\/script>\s*<script>[\s\S]*?<\/script>/, '')
+  .replace(/<!-- The scorer's module[\s\S]*?<\/script>/, '')
   .replace(/<script id="loader">[\s\S]*<\/script>/,
            '<script>document.body.dataset.ready = "true"; window.zalkReadyAt = performance.now();</script>');
+if (markup.includes('id="scorerModule"') || markup.includes('id="loader"'))
+  throw new Error('the floor page still holds the scorer: the page\'s markup changed');
 writeFileSync(path.join(floorFolder, 'index.html'), markup);
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };

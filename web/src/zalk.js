@@ -10,9 +10,26 @@
 
   // ---- The engine ------------------------------------------------------------------------
 
-  // The page's head compiled the module as the page was read (see index.html); the CSV worker
-  // makes its own instance of it.
+  // The module the page carries, compiled once; the CSV worker makes its own instance of it.
   let scorerModule = null;
+
+  // Read from its script just before this one (base64) and compiled at once, so the page is ready
+  // in the task that reads its end; a browser that compiles a module this size only off the page's
+  // thread does so, and the page waits for it.
+  function compileScorer() {
+    try {
+      const text = $('scorerModule').textContent;
+      const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+                                          : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      try {
+        return new WebAssembly.Module(bytes);
+      } catch (e) {
+        return WebAssembly.compile(bytes);
+      }
+    } catch (e) {
+      return Promise.reject(e);
+    }
+  }
 
   function call(name, ...texts) {
     const numbers = texts.filter((t) => typeof t === 'number');
@@ -38,18 +55,37 @@
   // copied since; the text box, the fields and the notes are kept as they stand.
   let state = { computes: [], unsaved: false };
 
+  // Kept in session storage under a name the page's history entry holds in its state: a reload,
+  // or coming back to the entry, finds it again; another visit is a worksheet of its own. A page
+  // opened afresh has no name yet, so its start does not wait on the storage (slow to open).
+  function keptName() {
+    const name = history.state?.zalkKept;
+    return typeof name === 'string' ? name : null;
+  }
+
+  function nameForKeeping() {
+    let name = keptName();
+    if (name === null) {
+      name = Date.now().toString(36) + Math.random().toString(36).slice(2);
+      history.replaceState({ ...history.state, zalkKept: name }, '');
+    }
+    return name;
+  }
+
   function keep() {
     const kept = { ...state, results: $('memoResults').value, fields: fields().map((field) => field.value),
                    notes: $('memoComments').value };
     try {
-      sessionStorage.setItem(StateKey, JSON.stringify(kept));
+      sessionStorage.setItem(StateKey + ':' + nameForKeeping(), JSON.stringify(kept));
     } catch (e) { /* storage full or refused: the page goes on, only a reload would lose it */ }
   }
 
   function restore() {
+    const name = keptName();
+    if (name === null) return;
     let kept = null;
     try {
-      kept = JSON.parse(sessionStorage.getItem(StateKey) ?? 'null');
+      kept = JSON.parse(sessionStorage.getItem(StateKey + ':' + name) ?? 'null');
     } catch (e) { /* a damaged entry is ignored */ }
     if (!kept || !Array.isArray(kept.computes)) return;
     state = { computes: kept.computes, unsaved: Boolean(kept.unsaved) };
@@ -483,6 +519,7 @@
     }
   }
 
-  if (typeof WebAssembly === 'object' && window.zalkModule instanceof WebAssembly.Module) startOrSayWhy(window.zalkModule);
-  else Promise.resolve(window.zalkModule).then(startOrSayWhy, cannotStart);
+  const compiled = compileScorer();
+  if (typeof WebAssembly === 'object' && compiled instanceof WebAssembly.Module) startOrSayWhy(compiled);
+  else compiled.then(startOrSayWhy, cannotStart);
 })();

@@ -99,7 +99,7 @@ try {
   }
 
   // 2: before the scorer is ready nothing can be typed or submitted; a page that arrives slowly
-  // (the module in its head, the rest held back).
+  // (the page up to its loader, the module with it, and the rest held back).
   {
     const slow = await serveFolder(pageFolder, { holdBack: { before: '<script id="loader">', ms: 1500 } });
     const slowUrl = slow.url + 'index.html';
@@ -171,6 +171,23 @@ try {
     check(await value(page, 'memoResults') === before, 'the reports survive a reload');
     check(await value(page, 'txtInput1') === '20' && await value(page, 'txtInput2') === '30', 'the entries survive a reload');
     check(await page.$$eval('#profileTable tbody tr', (rows) => rows.length) === 3, 'the chart comes back with them');
+    // The same address again is a reload; another visit is a worksheet of its own, and what is
+    // typed there leaves the first visit's reports as they were: going back finds them.
+    await page.goto(pageUrl);
+    await ready(page);
+    check(await value(page, 'memoResults') === before, 'the same address again finds the reports');
+    await page.goto(pageUrl + '?again');
+    await ready(page);
+    check(await value(page, 'memoResults') === '' && await value(page, 'txtInput1') === '',
+          'another visit starts afresh', await value(page, 'txtInput1'));
+    await page.keyboard.type('9');
+    check(await value(page, 'txtInput1') === '9', 'the other visit takes keys');
+    await page.goBack();
+    await page.reload();
+    await ready(page);
+    check(page.url() === pageUrl && await value(page, 'memoResults') === before &&
+          await value(page, 'txtInput1') === '20', 'going back finds the first visit as it was',
+          `${page.url()} ${await value(page, 'txtInput1')}`);
     closing = true;
     asked = 0;
     await page.click('#txtInput1'); // a user gesture, which the browser wants before it asks

@@ -481,8 +481,8 @@
   // Until the scorer is ready the form is not there to type into or to submit.
   $('worksheet').addEventListener('submit', compute);
 
-  // Ready in the same task that reads the page's end whenever the module was compiled in its head:
-  // no key can come in between.
+  // Ready in the same task that reads the page's end whenever the module compiled at once: no key
+  // can come in between.
   function start(module) {
     engine = instantiateEngine(module);
     scorerModule = module;

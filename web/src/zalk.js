@@ -80,14 +80,25 @@
     } catch (e) { /* storage full or refused: the page goes on, only a reload would lose it */ }
   }
 
+  // Before visits had names the tab kept one entry: a reload still finds it once, so that an
+  // update of the page loses nothing, and it moves under the visit's name.
+  const reloaded = () => performance.getEntriesByType('navigation')[0]?.type === 'reload';
+
   function restore() {
     const name = keptName();
-    if (name === null) return;
+    const key = name !== null ? StateKey + ':' + name : reloaded() ? StateKey : null;
+    if (key === null) return;
     let kept = null;
     try {
-      kept = JSON.parse(sessionStorage.getItem(StateKey + ':' + name) ?? 'null');
+      kept = JSON.parse(sessionStorage.getItem(key) ?? 'null');
     } catch (e) { /* a damaged entry is ignored */ }
     if (!kept || !Array.isArray(kept.computes)) return;
+    if (key === StateKey) {
+      try {
+        sessionStorage.setItem(StateKey + ':' + nameForKeeping(), JSON.stringify(kept));
+        sessionStorage.removeItem(StateKey);
+      } catch (e) { /* left where it was: the next reload finds it again */ }
+    }
     state = { computes: kept.computes, unsaved: Boolean(kept.unsaved) };
     (kept.fields ?? []).forEach((value, i) => { if (fields()[i]) fields()[i].value = String(value); });
     $('memoComments').value = String(kept.notes ?? '');

@@ -210,6 +210,26 @@ try {
     await context.close();
   }
 
+  // What an earlier page kept for the tab (one entry, before visits had names) comes back on a
+  // reload, and stays under the visit's name.
+  {
+    const { page, context } = await freshPage();
+    await page.goto(pageUrl);
+    await ready(page);
+    await page.evaluate(() => sessionStorage.setItem('zalk-page-state', JSON.stringify(
+      { computes: [], unsaved: false, results: 'EARLIER REPORT', fields: ['11', '22'], notes: 'kept' })));
+    for (const time of ['first', 'second']) {
+      await page.reload();
+      await ready(page);
+      check(await value(page, 'memoResults') === 'EARLIER REPORT' && await value(page, 'txtInput1') === '11' &&
+            await value(page, 'memoComments') === 'kept', `what an earlier page kept is there after the ${time} reload`,
+            await value(page, 'memoResults'));
+    }
+    check(await page.evaluate(() => sessionStorage.getItem('zalk-page-state')) === null,
+          'the earlier entry moved under the visit\'s name');
+    await context.close();
+  }
+
   // 4, 5, 6, 7 and axe: printing, a phone's width, the figures as text, long messages.
   for (const width of [1280, 320]) {
     const { page, context } = await freshPage(width);

@@ -1,8 +1,8 @@
 // How long the page takes to be ready to score (scorer loaded, inputs enabled), against a floor
 // page: the same markup without the scorer (the module and the inline loader taken out), saying
 // it is ready from a script at the end of its body. Fresh tabs with the cache off in Debian's
-// headless chromium, the two pages alternating, medians of the runs; over file://
-// and over http from a local server. Also Enter → report.
+// headless chromium, the two pages alternating, medians of the runs; over file:// and over http
+// from a local server. Also Enter → report.
 //   node page_ready_bench.mjs PAGE_FOLDER [RUNS] [EARLIER_PAGE_FOLDER]
 // With an earlier build of the page, that one is timed in the same run, alternating too.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, statSync } from 'node:fs';

@@ -72,12 +72,15 @@
     return name;
   }
 
+  // Whether it was kept.
   function keep() {
     const kept = { ...state, results: $('memoResults').value, fields: fields().map((field) => field.value),
                    notes: $('memoComments').value };
     try {
       sessionStorage.setItem(StateKey + ':' + nameForKeeping(), JSON.stringify(kept));
+      return true;
     } catch (e) { /* storage full or refused: the page goes on, only a reload would lose it */ }
+    return false;
   }
 
   // Before visits had names the tab kept one entry: a reload still finds it once, so that an
@@ -93,12 +96,6 @@
       kept = JSON.parse(sessionStorage.getItem(key) ?? 'null');
     } catch (e) { /* a damaged entry is ignored */ }
     if (!kept || !Array.isArray(kept.computes)) return;
-    if (key === StateKey) {
-      try {
-        sessionStorage.setItem(StateKey + ':' + nameForKeeping(), JSON.stringify(kept));
-        sessionStorage.removeItem(StateKey);
-      } catch (e) { /* left where it was: the next reload finds it again */ }
-    }
     state = { computes: kept.computes, unsaved: Boolean(kept.unsaved) };
     (kept.fields ?? []).forEach((value, i) => { if (fields()[i]) fields()[i].value = String(value); });
     $('memoComments').value = String(kept.notes ?? '');
@@ -106,6 +103,8 @@
     const last = state.computes[state.computes.length - 1];
     if (last) drawProfile(last.profile);
     drawPrintout();
+    // Left where it was unless it could be kept under the visit's name: the next reload finds it.
+    if (key === StateKey && keep()) sessionStorage.removeItem(StateKey);
   }
 
   function warnBeforeLeaving(event) {

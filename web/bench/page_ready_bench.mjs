@@ -25,6 +25,12 @@ writeFileSync(path.join(floorFolder, 'index.html'), markup);
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const browser = await launchChromium([]);
+// A closed tab's process winds down for a while; the next tab is timed once it has, so that
+// neither page pays for the other's teardown on a machine with few cores.
+async function closeAndSettle(context) {
+  await context.close();
+  await new Promise((resolve) => setTimeout(resolve, 250));
+}
 async function readyTime(url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -33,7 +39,7 @@ async function readyTime(url) {
   await page.waitForFunction(() => document.body.dataset.ready);
   // An earlier page wrote its ready time into the flag itself.
   const at = await page.evaluate(() => window.zalkReadyAt ?? Number(document.body.dataset.ready));
-  await context.close();
+  await closeAndSettle(context);
   return at;
 }
 async function computeTime(url) {
@@ -54,7 +60,7 @@ async function computeTime(url) {
     document.getElementById('worksheet').requestSubmit();
     requestAnimationFrame(() => resolve(performance.now() - started));
   }));
-  await context.close();
+  await closeAndSettle(context);
   return took;
 }
 const server = await serveFolder(pageFolder);

@@ -480,12 +480,25 @@
       navigator.serviceWorker.register('sw.js').catch(() => { /* the page works on without it */ });
   }
 
-  // The engine compiles each of its functions when first called and the chart's code is made
-  // fast on first use: one Compute's work done once, out of sight, right after the page is
-  // ready, keeps that cost off the user's first Enter.
+  // The first Compute of a tab pays for more than scoring: the engine compiles each of its
+  // functions when first called, the chart's code is made fast on first use, the time zone is
+  // read, and the report's and the chart's text is shaped and laid out the first time it is
+  // shown. One Compute rehearsed right after the page is first drawn, on the worksheet itself and
+  // undone in the same task (so it is never drawn), keeps all of that off the user's first Enter.
   function warmUp() {
     const verdict = call('zalk_score', '8', '40', '', decimalSeparator(), 1);
-    if (verdict.accepted) chartInto(svg('svg', {}), verdict.profile);
+    if (!verdict.accepted) return;
+    scoringTime();
+    const results = $('memoResults');
+    const shown = { text: results.value, top: results.scrollTop };
+    results.value = verdict.lines.join('\n');
+    drawProfile(verdict.profile);
+    void results.scrollHeight; // lays the page out with them
+    results.value = shown.text;
+    results.scrollTop = shown.top;
+    const last = state.computes[state.computes.length - 1];
+    if (last) drawProfile(last.profile);
+    else clearProfile();
   }
 
   // Until the scorer is ready the form is not there to type into or to submit.
@@ -516,7 +529,8 @@
     window.zalkReadyAt = performance.now();
     document.body.dataset.ready = 'true';
     $('txtInput1').focus();
-    setTimeout(() => { decimalSeparator(); warmUp(); keepForOffline(); }, 0);
+    setTimeout(() => { decimalSeparator(); keepForOffline(); }, 0);
+    requestAnimationFrame(() => setTimeout(warmUp, 0));
   }
 
   const cannotStart = (error) => window.zalkCannotStart(error.message);

@@ -47,6 +47,13 @@ async function typeAndCompute(page) {
   await page.waitForFunction(() => document.getElementById('memoResults').value.length > 0);
 }
 const value = (page, id) => page.$eval('#' + id, (e) => e.value);
+// Once the page has drawn its first frame and done what it does right after.
+const settled = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(() => setTimeout(done, 0), 0))));
+// What the worksheet shows: the report, the chart's figures as text, and the chart's drawn scales.
+const shown = (page) => page.evaluate(() => JSON.stringify([
+  document.getElementById('memoResults').value,
+  [...document.querySelectorAll('#profileTable tbody tr')].map((row) => row.textContent),
+  document.querySelectorAll('#profile .scale').length]));
 const message = (page) => page.$eval('#message', (e) => e.textContent);
 
 async function axeViolations(page) {
@@ -157,8 +164,12 @@ try {
     const { page, context } = await freshPage();
     await page.goto(pageUrl);
     await ready(page);
+    await settled(page);
+    check(await shown(page) === JSON.stringify(['', [], 0]), 'a fresh page shows no report and no chart once drawn',
+          await shown(page));
     await typeAndCompute(page);
     const before = await value(page, 'memoResults');
+    const beforeShown = await shown(page);
     // The browser cannot tell a reload from leaving, so it asks; the reports come back either way.
     let asked = 0;
     page.on('dialog', async (dialog) => {
@@ -171,6 +182,9 @@ try {
     check(await value(page, 'memoResults') === before, 'the reports survive a reload');
     check(await value(page, 'txtInput1') === '20' && await value(page, 'txtInput2') === '30', 'the entries survive a reload');
     check(await page.$$eval('#profileTable tbody tr', (rows) => rows.length) === 3, 'the chart comes back with them');
+    await settled(page);
+    check(await shown(page) === beforeShown, 'once drawn, the page still shows the kept report and its chart',
+          `${await shown(page)}\n${beforeShown}`);
     // The same address again is a reload; another visit is a worksheet of its own, and what is
     // typed there leaves the first visit's reports as they were: going back finds them.
     await page.goto(pageUrl);

@@ -57,7 +57,8 @@
 
   // Kept in session storage under a name the page's history entry holds in its state: a reload,
   // or coming back to the entry, finds it again; another visit is a worksheet of its own. A page
-  // opened afresh has no name yet, so its start does not wait on the storage (slow to open).
+  // opened afresh gets its name once it is drawn (see warmUp), so its start does not wait on the
+  // browser for it or for the storage (slow to open).
   function keptName() {
     const name = history.state?.zalkKept;
     return typeof name === 'string' ? name : null;
@@ -485,7 +486,13 @@
   // read, and the report's and the chart's text is shaped and laid out the first time it is
   // shown. One Compute rehearsed right after the page is first drawn, on the worksheet itself and
   // undone in the same task (so it is never drawn), keeps all of that off the user's first Enter.
+  // What the first keep waits on the browser for (the visit's name in its history entry, session
+  // storage opened) is done then too, so that the first key typed shows at once.
   function warmUp() {
+    nameForKeeping();
+    try {
+      void sessionStorage.length;
+    } catch (e) { /* storage refused: keep() goes on without it */ }
     const verdict = call('zalk_score', '8', '40', '', decimalSeparator(), 1);
     if (!verdict.accepted) return;
     scoringTime();

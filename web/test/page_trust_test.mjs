@@ -230,8 +230,13 @@ try {
     const { page, context } = await freshPage();
     await page.goto(pageUrl);
     await ready(page);
-    await page.evaluate(() => sessionStorage.setItem('zalk-page-state', JSON.stringify(
-      { computes: [], unsaved: false, results: 'EARLIER REPORT', fields: ['11', '22'], notes: 'kept' })));
+    await settled(page);
+    // The earlier page's history entry held no name.
+    await page.evaluate(() => {
+      sessionStorage.setItem('zalk-page-state', JSON.stringify(
+        { computes: [], unsaved: false, results: 'EARLIER REPORT', fields: ['11', '22'], notes: 'kept' }));
+      history.replaceState(null, '');
+    });
     for (const time of ['first', 'second']) {
       await page.reload();
       await ready(page);

@@ -48,7 +48,8 @@ async function typeAndCompute(page) {
 }
 const value = (page, id) => page.$eval('#' + id, (e) => e.value);
 // Once the page has drawn its first frame and done what it does right after.
-const settled = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(() => setTimeout(done, 0), 0))));
+const settled = (page) => page.evaluate(() => new Promise((done) =>
+  requestAnimationFrame(() => setTimeout(() => setTimeout(done, 0), 0))));
 // What the worksheet shows: the report, the chart's figures as text, and the chart's drawn scales.
 const shown = (page) => page.evaluate(() => JSON.stringify([
   document.getElementById('memoResults').value,

@@ -80,7 +80,9 @@ try {
     const p = median(pageTimes), f = median(floorTimes);
     let line = `${name}: page ready ${p.toFixed(1)} ms, floor ${f.toFixed(1)} ms, ratio ${(p / f).toFixed(2)}`;
     if (earlier) line += `; earlier page ${median(earlierTimes).toFixed(1)} ms, ratio ${(median(earlierTimes) / f).toFixed(2)}`;
-    console.log(`${line} (medians of ${runs})`);
+    // The spread shows how much of a ratio is the machine: a floor's tabs alone vary widely.
+    const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+    console.log(`${line} (medians of ${runs}; page ${range(pageTimes)} ms, floor ${range(floorTimes)} ms)`);
   }
   const computes = [];
   for (let i = 0; i < runs; i++) computes.push(await computeTime(server.url + 'index.html'));

@@ -24,6 +24,8 @@ if (markup.includes('id="scorerModule"') || markup.includes('id="loader"'))
 writeFileSync(path.join(floorFolder, 'index.html'), markup);
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+// The spread shows how much of a ratio is the machine: a floor's tabs alone vary widely.
+const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
 const browser = await launchChromium([]);
 // A closed tab's process winds down for a while; the next tab is timed once it has, so that
 // neither page pays for the other's teardown on a machine with few cores.
@@ -80,8 +82,6 @@ try {
     const p = median(pageTimes), f = median(floorTimes);
     let line = `${name}: page ready ${p.toFixed(1)} ms, floor ${f.toFixed(1)} ms, ratio ${(p / f).toFixed(2)}`;
     if (earlier) line += `; earlier page ${median(earlierTimes).toFixed(1)} ms, ratio ${(median(earlierTimes) / f).toFixed(2)}`;
-    // The spread shows how much of a ratio is the machine: a floor's tabs alone vary widely.
-    const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
     console.log(`${line} (medians of ${runs}; page ${range(pageTimes)} ms, floor ${range(floorTimes)} ms)`);
   }
   const computes = [];

@@ -101,8 +101,7 @@
     (kept.fields ?? []).forEach((value, i) => { if (fields()[i]) fields()[i].value = String(value); });
     $('memoComments').value = String(kept.notes ?? '');
     $('memoResults').value = String(kept.results ?? '');
-    const last = state.computes[state.computes.length - 1];
-    if (last) drawProfile(last.profile);
+    showNewestProfile();
     drawPrintout();
     // Left where it was unless it could be kept under the visit's name: the next reload finds it.
     if (key === StateKey && keep()) sessionStorage.removeItem(StateKey);
@@ -279,6 +278,13 @@
       }
       return row;
     }));
+  }
+
+  // The chart and its table show the tab's newest Compute, or nothing.
+  function showNewestProfile() {
+    const newest = state.computes[state.computes.length - 1];
+    if (newest) drawProfile(newest.profile);
+    else clearProfile();
   }
 
   function clearProfile() {
@@ -489,10 +495,10 @@
   // What the first keep waits on the browser for (the visit's name in its history entry, session
   // storage opened) is done then too, so that the first key typed shows at once.
   function warmUp() {
-    nameForKeeping();
     try {
+      nameForKeeping();
       void sessionStorage.length;
-    } catch (e) { /* storage refused: keep() goes on without it */ }
+    } catch (e) { /* refused: keep() goes on without them */ }
     const verdict = call('zalk_score', '8', '40', '', decimalSeparator(), 1);
     if (!verdict.accepted) return;
     scoringTime();
@@ -503,9 +509,7 @@
     void results.scrollHeight; // lays the page out with them
     results.value = shown.text;
     results.scrollTop = shown.top;
-    const last = state.computes[state.computes.length - 1];
-    if (last) drawProfile(last.profile);
-    else clearProfile();
+    showNewestProfile();
   }
 
   // Until the scorer is ready the form is not there to type into or to submit.

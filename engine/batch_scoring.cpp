@@ -2,9 +2,11 @@
 
 #include "case_scoring.h"
 #include "entry_checks.h"
+#include "number_format.h"
 #include "program_config.h"
 #include "scale_scores.h"
 #include "score_figures.h"
+#include "utf8.h"
 #include "worksheet_entries.h"
 #include "worksheet_settings.h"
 
@@ -57,6 +59,24 @@ std::string lowered(std::string text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// Whether the header's text, split at `delimiter` instead, names both required columns: the
+// file was written with the other delimiter.
+bool namesBothColumnsWhenSplitAt(const std::vector<std::string> &header, char delimiter) {
+    bool retrospective = false;
+    bool prospective = false;
+    for (const std::string &cell : header) {
+        std::size_t start = 0;
+        while (start <= cell.size()) {
+            const std::size_t end = std::min(cell.find(delimiter, start), cell.size());
+            const std::string name = lowered(cell.substr(start, end - start));
+            retrospective = retrospective || name == RetrospectiveColumn;
+            prospective = prospective || name == ProspectiveColumn;
+            start = end + 1;
+        }
+    }
+    return retrospective && prospective;
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -94,51 +114,44 @@ bool isPlainNumber(const std::string &cell) {
     return at == cell.size();
 }
 
-constexpr std::string_view FormulaStarts = "=+-@";
-// The full-width forms of = + - @ in UTF-8, which spreadsheets also read as formula starts.
-constexpr std::array<std::string_view, 4> FullWidthFormulaStarts = {"\xEF\xBC\x9D", "\xEF\xBC\x8B",
-                                                                    "\xEF\xBC\x8D", "\xEF\xBC\xA0"};
-
-// Blanks a spreadsheet skips before it reads a formula: ASCII white space, the no-break space
-// and the ideographic space.
-constexpr std::array<std::string_view, 8> LeadingBlanks = {" ",  "\t", "\r",       "\n",
-                                                           "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
-
-std::string_view afterLeadingBlanks(std::string_view text) {
-    for (bool skipped = true; skipped;) {
-        skipped = false;
-        for (std::string_view blank : LeadingBlanks)
-            if (text.substr(0, blank.size()) == blank) {
-                text.remove_prefix(blank.size());
-                skipped = true;
-            }
-    }
-    return text;
+// What a spreadsheet reads as the start of a formula: = + - @ and their full-width forms.
+bool isFormulaStart(char32_t c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == 0xFF1D || c == 0xFF0B ||
+           c == 0xFF0D || c == 0xFF20;
 }
 
-// Bytes a guarded cell can start with: the formula starts, the ASCII blanks and line breaks,
-// and the lead bytes of the no-break space, the ideographic space and the full-width forms.
-bool mayStartFormula(unsigned char first) {
-    return first == '=' || first == '+' || first == '-' || first == '@' || first == ' ' ||
-           (first >= '\t' && first <= '\r') || first == 0xC2 || first == 0xE3 || first == 0xEF;
+// What a spreadsheet may pass over before it reads a formula: every blank and line separator
+// of Unicode, and the invisible format characters (zero-width space, joiners, direction marks,
+// the byte-order mark, the soft hyphen).
+bool isSkippedBeforeFormula(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0xAD ||
+           c == 0x061C || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
 }
 
 bool startsFormula(const std::string &cell) {
-    if (cell.empty() || !mayStartFormula(static_cast<unsigned char>(cell.front())))
+    if (cell.empty())
         return false;
-    if (cell.front() == '\t' || cell.front() == '\r' || cell.front() == '\n')
-        return true;
-    const std::string_view rest = afterLeadingBlanks(cell);
-    if (rest.empty())
+    const auto first = static_cast<unsigned char>(cell.front());
+    // Most cells start with a digit or a letter: no need to read them.
+    if (first < 0x80 && !isFormulaStart(first) && !isSkippedBeforeFormula(first))
         return false;
-    if (FormulaStarts.find(rest.front()) != std::string_view::npos)
+    if (first == '\t' || first == '\r' || first == '\n')
         return true;
-    return std::any_of(
-        FullWidthFormulaStarts.begin(), FullWidthFormulaStarts.end(),
-        [&](std::string_view start) { return rest.substr(0, start.size()) == start; });
+    bool formula = false;
+    ForEachCharacter(cell, [&](const Utf8Character &character, std::size_t) {
+        if (character.valid && isSkippedBeforeFormula(character.codePoint))
+            return true;
+        formula = character.valid && isFormulaStart(character.codePoint);
+        return false;
+    });
+    return formula;
 }
 
 constexpr std::size_t ListedExtraCells = 10;
+const std::string OversizedRecordText = "is longer than " + GroupedDigits(MaxCsvRecordBytes) +
+                                        " bytes or " + GroupedDigits(MaxCsvRecordCells) + " cells";
 } // namespace
 
 const std::vector<std::string> &BatchOutputColumns() {
@@ -174,17 +187,11 @@ std::string QuotedCell(const std::string &cell) {
     return quoted;
 }
 
-namespace {
-std::string counted(std::size_t count, const std::string &one, const std::string &many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-} // namespace
-
 std::string BatchSummary(std::size_t scored, std::size_t rejected, std::size_t skippedBlankLines) {
-    std::string summary = counted(scored, "row", "rows") + " scored, " +
-                          counted(rejected, "row", "rows") + " rejected";
+    std::string summary = Counted(scored, "row", "rows") + " scored, " +
+                          Counted(rejected, "row", "rows") + " rejected";
     if (skippedBlankLines > 0)
-        summary += ", " + counted(skippedBlankLines, "empty line", "empty lines") + " skipped";
+        summary += ", " + Counted(skippedBlankLines, "empty line", "empty lines") + " skipped";
     return summary;
 }
 
@@ -192,6 +199,8 @@ BatchScorer::BatchScorer(BatchOptions options)
     : options_(std::move(options)), entries_(ProgramFieldEntries({}, {})) {}
 
 Outcome BatchScorer::setHeader(const CsvRecord &header) {
+    if (header.oversized)
+        return Outcome::Failed("has a header row that " + OversizedRecordText);
     header_ = header.fields;
     std::vector<std::string> missing;
     for (const auto &required : {std::pair{&RetrospectiveColumn, &retrospectiveColumn_},
@@ -216,6 +225,10 @@ Outcome BatchScorer::setHeader(const CsvRecord &header) {
         missing.size() > 1 ? "lacks the required columns " : "lacks the required column ";
     for (std::size_t i = 0; i < missing.size(); ++i)
         problem += (i > 0 ? " and " : "") + missing[i];
+    const char other = options_.delimiter == ',' ? ';' : ',';
+    if (namesBothColumnsWhenSplitAt(header_, other))
+        problem += std::string(" (it has them when read with the delimiter '") + other +
+                   "' instead of '" + options_.delimiter + "')";
     return Outcome::Failed(problem);
 }
 
@@ -306,9 +319,7 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     const std::vector<std::string> &cells = record.fields;
     const auto line = [&record] { return "line " + std::to_string(record.line) + ": "; };
     if (record.oversized) {
-        appendRejected(out, {},
-                       line() + "the row is longer than " + std::to_string(MaxCsvRecordBytes) +
-                           " bytes and was not read");
+        appendRejected(out, {}, line() + "the row " + OversizedRecordText + " and was not read");
         return false;
     }
     if (record.unterminatedQuote) {
@@ -318,8 +329,8 @@ bool BatchScorer::scoreRecord(const CsvRecord &record, std::string &out) {
     }
     if (cells.size() != header_.size()) {
         // Cells beyond the header go into the error, so nothing is lost without a word.
-        std::string error = line() + "the row has " + std::to_string(cells.size()) +
-                            " cells, the header has " + std::to_string(header_.size());
+        std::string error = line() + "the row has " + Counted(cells.size(), "cell", "cells") +
+                            ", the header has " + std::to_string(header_.size());
         if (cells.size() > header_.size()) {
             error += "; cells beyond the header:";
             const std::size_t listed = std::min(cells.size(), header_.size() + ListedExtraCells);

@@ -92,9 +92,9 @@ class BatchRun {
 const std::vector<std::string> &BatchOutputColumns();
 
 // An input cell as it may be written out: cells that would start a spreadsheet formula (their
-// first character other than blanks and line breaks is =, +, - or @, also the full-width
-// forms, or they start with a tab or line break) and are not plain numbers get a leading
-// apostrophe.
+// first character other than blanks, line breaks and invisible format characters is =, +, -
+// or @, also the full-width forms, or they start with a tab or line break) and are not plain
+// numbers get a leading apostrophe.
 std::string GuardFormula(const std::string &cell);
 
 // A cell as an error message quotes it: line breaks and tabs as visible escapes (\r, \n, \t),

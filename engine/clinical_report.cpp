@@ -4,6 +4,7 @@
 #include "program_config.h"
 #include "program_version.h"
 #include "results_report.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -29,11 +30,10 @@ std::size_t hangingIndent(const std::string &line) {
 // Characters of UTF-8 text, each kept whole.
 std::vector<std::string> characters(const std::string &text) {
     std::vector<std::string> result;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80 || result.empty())
-            result.emplace_back();
-        result.back() += static_cast<char>(c);
-    }
+    ForEachCharacter(text, [&](const Utf8Character &character, std::size_t at) {
+        result.push_back(text.substr(at, character.length));
+        return true;
+    });
     return result;
 }
 

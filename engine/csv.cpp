@@ -6,6 +6,9 @@ namespace zalk {
 
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// A record's vector of cells that grew beyond this is given back after the record, so that one
+// wide row does not keep its memory for the rest of the file.
+constexpr std::size_t KeptCellCapacity = 1024;
 } // namespace
 
 CsvParser::CsvParser(char delimiter, RecordHandler onRecord)
@@ -16,7 +19,11 @@ CsvParser::CsvParser(char delimiter, RecordHandler onRecord)
 
 // The field being read is the record's last one: its bytes go straight into their place.
 void CsvParser::endField() {
-    if (!record_.oversized)
+    if (record_.oversized)
+        return;
+    if (record_.fields.size() >= MaxCsvRecordCells)
+        dropOversizedRecord();
+    else
         record_.fields.emplace_back();
 }
 
@@ -24,6 +31,8 @@ void CsvParser::endRecord() {
     record_.blank = !recordHasContent_;
     onRecord_(record_);
     record_.fields.clear();
+    if (record_.fields.capacity() > KeptCellCapacity)
+        std::vector<std::string>().swap(record_.fields);
     record_.fields.emplace_back();
     record_.unterminatedQuote = false;
     record_.oversized = false;
@@ -41,9 +50,25 @@ void CsvParser::append(char c) {
 void CsvParser::countByte() {
     if (record_.oversized || ++recordBytes_ <= MaxCsvRecordBytes)
         return;
+    dropOversizedRecord();
+}
+
+void CsvParser::dropOversizedRecord() {
     // From here on the record is only followed to its end, so memory stays bounded.
     record_.oversized = true;
     std::vector<std::string>().swap(record_.fields);
+}
+
+void CsvParser::countQuotedLineEnds(std::string_view text) {
+    if (!quotedCr_ && text.find('\r') == std::string_view::npos) {
+        line_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        return;
+    }
+    for (const char c : text) {
+        if (c == '\r' || (c == '\n' && !quotedCr_))
+            ++line_;
+        quotedCr_ = c == '\r';
+    }
 }
 
 std::size_t CsvParser::plainRunAt(std::string_view chunk, std::size_t at) const {
@@ -85,7 +110,7 @@ void CsvParser::feed(std::string_view chunk) {
             recordBytes_ += run;
             record_.fields.back().append(text);
             if (state_ == State::Quoted) {
-                line_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+                countQuotedLineEnds(text);
             } else {
                 state_ = State::Unquoted;
                 recordHasContent_ = true;
@@ -125,13 +150,11 @@ void CsvParser::feed(std::string_view chunk) {
             }
             break;
         case State::Quoted:
+            countQuotedLineEnds(std::string_view(&chunk[i], 1));
             if (c == '"')
                 state_ = State::QuoteInQuoted;
-            else {
-                if (c == '\n')
-                    ++line_;
+            else
                 append(c);
-            }
             break;
         case State::QuoteInQuoted:
             if (c == '"') {

@@ -7,17 +7,22 @@
 
 namespace zalk {
 
-// The longest record the reader keeps, in bytes: far beyond any real row of scores, and the
-// bound on what one row can cost in memory. A longer record is passed on marked `oversized`,
-// without its fields, and reading goes on with the next one.
+// The longest record the reader keeps, in bytes and in cells: far beyond any real row of scores
+// (a spreadsheet export with thousands of empty columns included), and the bound on what one
+// row can cost in memory: each cell costs MaxCsvCellOverhead bytes even when empty, so a row
+// holds at most about 4 MiB of text and 2 MiB of cells. A longer record is passed on marked
+// `oversized`, without its fields, and reading goes on with the next one.
 inline constexpr std::size_t MaxCsvRecordBytes = std::size_t{4} << 20;
+inline constexpr std::size_t MaxCsvRecordCells = std::size_t{1} << 16;
+inline constexpr std::size_t MaxCsvCellOverhead = sizeof(std::string);
 
 struct CsvRecord {
     std::vector<std::string> fields;
     std::size_t line = 0;           // line of the file where the record starts, from 1
     bool unterminatedQuote = false; // the file ended inside a quoted field
     bool blank = false;             // the line is entirely empty: no character, no delimiter
-    bool oversized = false;         // longer than MaxCsvRecordBytes; its fields were dropped
+    bool oversized =
+        false; // beyond MaxCsvRecordBytes or MaxCsvRecordCells; its fields were dropped
 };
 
 // Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled
@@ -38,6 +43,9 @@ class CsvParser {
     void endRecord();
     void append(char c);
     void countByte();
+    void dropOversizedRecord();
+    // Line breaks inside a quoted field: LF, CR LF and a lone CR each count once.
+    void countQuotedLineEnds(std::string_view text);
     // How many bytes from `at` on are text of the current field, to be taken as they are.
     std::size_t plainRunAt(std::string_view chunk, std::size_t at) const;
 
@@ -51,6 +59,7 @@ class CsvParser {
     std::size_t bomMatched_ = 0;
     bool started_ = false;
     bool recordHasContent_ = false;
+    bool quotedCr_ = false; // the last byte of quoted text was a CR
 };
 
 // Appends one field, quoted when it holds the delimiter, a quote or a line break.

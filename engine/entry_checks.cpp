@@ -1,6 +1,7 @@
 #include "entry_checks.h"
 
 #include "number_format.h"
+#include "utf8.h"
 
 #include <cmath>
 #include <utility>
@@ -24,15 +25,26 @@ std::string quoted(const std::string &label, const std::string &shown) {
                          : "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
 }
 
-// A value beyond a double's range (an entry of more than 308 digits) has no figures to show.
+// A value as a message shows it, with three decimals. A value beyond a double's range (an
+// entry of more than 308 digits) has no figures to show; a very long one is cut, and says how
+// many digits it has (its figures are not what was typed, so no count of typed characters).
 std::string threeDecimals(double value) {
-    if (!std::isinf(value))
-        return FormatFixed(value, 3, 3);
-    return value > 0 ? "a number of more than 308 digits"
-                     : "a negative number of more than 308 digits";
+    if (std::isinf(value))
+        return value > 0 ? "a number of more than 308 digits"
+                         : "a negative number of more than 308 digits";
+    const std::string figures = FormatFixed(value, 3, 3);
+    if (figures.size() <= MessageQuoteLength)
+        return figures;
+    const std::size_t digits = figures.find('.') - (value < 0 ? 1 : 0);
+    return figures.substr(0, MessageQuoteLength) + "... (a number of " + std::to_string(digits) +
+           " digits)";
 }
 
 const std::string InputErrorHeading = "INPUT ERROR";
+
+std::string InputErrorAboutValue(const std::string &label, double value) {
+    return InputErrorHeading + LineBreak + "(  " + label + "  " + threeDecimals(value) + "  )";
+}
 
 Rejection warning(std::string text) {
     return {std::move(text), MessageKind::Warning, false, 0};
@@ -44,13 +56,7 @@ Rejection beepAndWarning(std::string text) {
 } // namespace
 
 std::string FirstCharacters(const std::string &text, std::size_t count) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == count)
-            return text.substr(0, i);
-    }
-    return text;
+    return text.substr(0, BytesOfFirstCharacters(text, count));
 }
 
 std::string ShortenedForMessage(const std::string &text) {
@@ -58,7 +64,7 @@ std::string ShortenedForMessage(const std::string &text) {
         return text;
     const std::string shown = FirstCharacters(text, MessageQuoteLength);
     return shown.size() < text.size()
-               ? shown + "... (" + std::to_string(text.size()) + " characters)"
+               ? shown + "... (" + std::to_string(CountCharacters(text)) + " characters)"
                : shown;
 }
 
@@ -136,7 +142,7 @@ Verdict ReadInputValue(const std::string &text, const std::string &label) {
 std::optional<Rejection> CheckScaleScore(const std::string &label, double value) {
     if (value > LowestScaleScore - 1 && value < HighestScaleScore + 1)
         return std::nullopt;
-    return warning(InputErrorAbout(label, threeDecimals(value)) + LineBreak +
+    return warning(InputErrorAboutValue(label, value) + LineBreak +
                    "The minimum and maximum scores on either scale are " +
                    std::to_string(LowestScaleScore) + " and " + std::to_string(HighestScaleScore) +
                    " respectively ");
@@ -150,7 +156,7 @@ std::optional<Rejection> CheckSampleSize(const std::string &label, double value)
         if (value - static_cast<double>(whole) == 0 && whole > 2)
             return std::nullopt;
     }
-    return warning(InputErrorAbout(label, threeDecimals(value)) + LineBreak +
+    return warning(InputErrorAboutValue(label, value) + LineBreak +
                    "The value for sample size must be an integer greater than 2.");
 }
 

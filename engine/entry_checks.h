@@ -67,7 +67,7 @@ std::string FirstCharacters(const std::string &text, std::size_t count);
 inline constexpr std::size_t MessageQuoteLength = 60;
 
 // `text` itself when it has at most MessageQuoteLength bytes; otherwise its first
-// MessageQuoteLength characters followed by "... (N characters)", N its length in bytes.
+// MessageQuoteLength characters followed by "... (N characters)", N its length in characters.
 std::string ShortenedForMessage(const std::string &text);
 
 } // namespace zalk

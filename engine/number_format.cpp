@@ -51,4 +51,15 @@ std::string FormatGeneral6(double value) {
     return formatted(value, "%.*g", 6);
 }
 
+std::string GroupedDigits(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
+std::string Counted(std::uint64_t count, const std::string &one, const std::string &many) {
+    return GroupedDigits(count) + " " + (count == 1 ? one : many);
+}
+
 } // namespace zalk

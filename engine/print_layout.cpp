@@ -1,5 +1,7 @@
 #include "print_layout.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,24 +11,13 @@ namespace {
 constexpr int LineGap = 2;
 constexpr int TabStopCharacters = 8;
 
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
 class TextDevice {
   public:
     explicit TextDevice(const PrintMetrics &metrics) : m_(metrics) {}
 
     void write(const std::string &text) {
         for (std::size_t i = 0; i < text.size();) {
-            const std::size_t length =
-                std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+            const std::size_t length = DecodeUtf8At(text, i).length;
             const std::string character = text.substr(i, length);
             i += length;
             if (character == "\n")

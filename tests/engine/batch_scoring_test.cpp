@@ -1,4 +1,5 @@
 #include "batch_scoring.h"
+#include "number_format.h"
 #include "results_report.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,19 @@ TEST(BatchScorer, HeaderNamesTheMissingColumns) {
               "lacks the required column retrospective");
 }
 
+TEST(BatchScorer, HeaderWrittenWithTheOtherDelimiterSaysSo) {
+    BatchScorer commas({',', "."});
+    EXPECT_EQ(commas.setHeader(record({"id;Retrospective; prospective"}, 1)).reason(),
+              "lacks the required columns retrospective and prospective (it has them when read "
+              "with the delimiter ';' instead of ',')");
+    BatchScorer semicolons({';', ","});
+    EXPECT_EQ(semicolons.setHeader(record({"retrospective,prospective"}, 1)).reason(),
+              "lacks the required columns retrospective and prospective (it has them when read "
+              "with the delimiter ',' instead of ';')");
+    EXPECT_EQ(semicolons.setHeader(record({"retrospective,x"}, 1)).reason(),
+              "lacks the required columns retrospective and prospective");
+}
+
 TEST(BatchScorer, HeaderWithARequiredColumnTwiceIsRefused) {
     BatchScorer scorer({});
     EXPECT_EQ(
@@ -113,7 +127,8 @@ TEST(BatchScorer, RowOverTheSizeLimitIsRejectedWithoutItsCells) {
     const auto cells = scoredCells(scorer, huge);
     ASSERT_EQ(cells.size(), 16u);
     EXPECT_EQ(cells[0], "");
-    EXPECT_EQ(cells[15], "line 5: the row is longer than 4194304 bytes and was not read");
+    EXPECT_EQ(cells[15],
+              "line 5: the row is longer than 4,194,304 bytes or 65,536 cells and was not read");
     EXPECT_EQ(scorer.rejectedRows(), 1u);
 }
 
@@ -154,7 +169,7 @@ TEST(BatchScorer, RejectedRowsKeepTheirPlaceAndSayWhy) {
         "8 and 40 respectively\r\n"
         "20,,,,,,,,,,,,,,,INPUT ERROR (  Individual's sum of raw scores for proxy-ratings on the "
         "PROSPECTIVE scale  :  ) Data has not been entered in this field.\r\n"
-        "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cells, the header has 2\"\r\n");
+        "20,,,,,,,,,,,,,,,\"line 4: the row has 1 cell, the header has 2\"\r\n");
     EXPECT_EQ(scorer.rejectedRows(), 3u);
 }
 
@@ -213,7 +228,18 @@ TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
         {"\v+x", "'\v+x"},
         {"\f-x", "'\f-x"},
         {"\xC2\xA0 \f=1", "'\xC2\xA0 \f=1"},
-        {"\xC2\xA0plain", "\xC2\xA0plain"}};
+        {"\xC2\xA0plain", "\xC2\xA0plain"},
+        // Other separators and invisible format characters a spreadsheet passes over: em space,
+        // line separator, next line, zero-width space, byte-order mark, left-to-right mark.
+        {"\xE2\x80\x83=1", "'\xE2\x80\x83=1"},
+        {"\xE2\x80\xA8=1", "'\xE2\x80\xA8=1"},
+        {"\xC2\x85=1", "'\xC2\x85=1"},
+        {"\xE2\x80\x8B=1", "'\xE2\x80\x8B=1"},
+        {"\xEF\xBB\xBF=1", "'\xEF\xBB\xBF=1"},
+        {"\xE2\x80\x8E\xE2\x80\x83+x", "'\xE2\x80\x8E\xE2\x80\x83+x"},
+        {"\xE2\x80\x8B-5", "'\xE2\x80\x8B-5"},
+        {"\xE2\x80\x8Bplain", "\xE2\x80\x8Bplain"},
+        {"\xE2\x80", "\xE2\x80"}};
     for (const auto &[cell, guarded] : cases)
         EXPECT_EQ(GuardFormula(cell), guarded) << cell;
 }
@@ -221,9 +247,17 @@ TEST(GuardFormula, GuardsFormulaStartsThatAreNotNumbers) {
 } // namespace
 
 namespace {
-TEST(BatchSummary, CountsTakeTheSingularForOne) {
+TEST(BatchSummary, CountsTakeTheSingularForOneAndGroupTheirDigits) {
     EXPECT_EQ(zalk::BatchSummary(1, 1, 0), "1 row scored, 1 row rejected");
     EXPECT_EQ(zalk::BatchSummary(0, 2, 1), "0 rows scored, 2 rows rejected, 1 empty line skipped");
     EXPECT_EQ(zalk::BatchSummary(3, 0, 2), "3 rows scored, 0 rows rejected, 2 empty lines skipped");
+    EXPECT_EQ(zalk::BatchSummary(1234567, 1000, 999),
+              "1,234,567 rows scored, 1,000 rows rejected, 999 empty lines skipped");
+}
+
+TEST(GroupedDigits, GroupsOfThree) {
+    for (const auto &[value, text] : std::vector<std::pair<std::uint64_t, std::string>>{
+             {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456789, "123,456,789"}})
+        EXPECT_EQ(zalk::GroupedDigits(value), text);
 }
 } // namespace

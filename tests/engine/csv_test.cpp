@@ -81,6 +81,33 @@ TEST(CsvParser, RowOverTheLimitIsMarkedAndNotKept) {
     }
 }
 
+TEST(CsvParser, LineNumbersCountEveryKindOfLineBreakInsideQuotes) {
+    // Line 1 header, lines 2-4 one row whose cell spans three lines, line 5 the next row.
+    for (const char *lineEnd : {"\n", "\r\n", "\r"}) {
+        const std::string e = lineEnd;
+        const std::string text = "a,b" + e + "\"x" + e + "y" + e + "z\",1" + e + "20,30" + e;
+        for (std::size_t chunk : {1u, 2u, 1000u}) {
+            const auto records = parse(text, chunk);
+            ASSERT_EQ(records.size(), 3u);
+            EXPECT_EQ(records[1].line, 2u) << chunk;
+            EXPECT_EQ(records[2].line, 5u) << "line ends " << (e == "\r" ? "CR" : "LF") << chunk;
+        }
+    }
+}
+
+TEST(CsvParser, RowWithMoreCellsThanTheLimitIsMarkedAndNotKept) {
+    // A row of empty cells costs memory by its cells, not by its few bytes.
+    const std::string wide(MaxCsvRecordCells, ',');
+    const std::string atLimit(MaxCsvRecordCells - 1, ',');
+    const auto records = parse("a,b\n" + wide + "\n" + atLimit + "\n20,30\n", 4096);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_TRUE(records[1].oversized);
+    EXPECT_TRUE(records[1].fields.empty());
+    EXPECT_FALSE(records[2].oversized);
+    EXPECT_EQ(records[2].fields.size(), MaxCsvRecordCells);
+    EXPECT_EQ(records[3].fields, (std::vector<std::string>{"20", "30"}));
+}
+
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {
     std::string out;
     for (const char *field : {"plain", "a,b", "say \"x\"", "two\nlines", "semi;colon"}) {

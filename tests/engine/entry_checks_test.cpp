@@ -121,7 +121,11 @@ TEST(EntryMessages, QuoteALongEntryShortAndAnEndlessOneInWords) {
     ASSERT_TRUE(huge);
     // 1e300 with three decimals: 301 digits, the point and three zeros.
     EXPECT_NE(huge->text.find("(  L  1000000000000000"), std::string::npos) << huge->text;
-    EXPECT_NE(huge->text.find("... (305 characters)  )"), std::string::npos) << huge->text;
+    // The figures shown are not what was typed: the message counts digits, not characters.
+    EXPECT_NE(huge->text.find("... (a number of 301 digits)  )"), std::string::npos) << huge->text;
+    const auto negative = CheckScaleScore("L", -ScanNumber(digits300).value);
+    EXPECT_NE(negative->text.find("(  L  -1000000000000000"), std::string::npos);
+    EXPECT_NE(negative->text.find("... (a number of 301 digits)  )"), std::string::npos);
     EXPECT_LT(huge->text.size(), 200u);
     EXPECT_NE(CheckScaleScore("L", ScanNumber(std::string(400, '9')).value)
                   ->text.find("(  L  a number of more than 308 digits  )"),
@@ -134,6 +138,12 @@ TEST(EntryMessages, QuoteALongEntryShortAndAnEndlessOneInWords) {
     ASSERT_TRUE(verdict.rejection);
     EXPECT_EQ(verdict.rejection->text, "INPUT ERROR\r(  L  " + std::string(60, '1') +
                                            "... (10001 characters)  )\r\rEnter numeric data only.");
+    // What was typed is counted in characters, not in bytes.
+    std::string accents;
+    for (int i = 0; i < 70; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_NE(ReadInputValue(accents, "L").rejection->text.find("... (70 characters)  )"),
+              std::string::npos);
     EXPECT_NE(ReadInputValue(std::string(60, 'x'), "L")
                   .rejection->text.find(std::string(60, 'x') + "  )"),
               std::string::npos);

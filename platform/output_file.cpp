@@ -1,17 +1,19 @@
 #include "output_file.h"
 
+#include "interrupt_cleanup.h"
 #include "native_path.h"
+#include "standard_streams.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,37 +21,39 @@ namespace zalk {
 
 namespace {
 constexpr int TemporaryNameTries = 100;
-// How long a window waits for a FIFO's reader: long enough for one that is just starting.
+// How long a window waits for a FIFO's reader (long enough for one that is just starting) and
+// for a reader that has stopped taking data.
 constexpr int FifoReaderTries = 50;
 constexpr useconds_t FifoReaderPause = 20000;
+constexpr int StallLimitMs = 5000;
 
-// A file by what it is, not by its name: its device and inode.
+// A file by what it is, not by its name: its device and inode; regular files only, since two
+// ends of one terminal or pipe are no threat to each other.
 struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     bool operator==(const Identity &) const = default;
 };
 
-std::optional<Identity> identityOf(const struct stat &status) {
+std::optional<Identity> regularFileIdentity(const struct stat &status) {
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
     return Identity{status.st_dev, status.st_ino};
 }
 
 std::optional<Identity> identityOf(const QString &path) {
     struct stat status {};
-    return ::stat(NativePath(path).constData(), &status) == 0 ? identityOf(status) : std::nullopt;
+    return ::stat(NativePath(path).constData(), &status) == 0 ? regularFileIdentity(status)
+                                                              : std::nullopt;
 }
 
 std::optional<Identity> identityOf(int descriptor) {
     struct stat status {};
-    return ::fstat(descriptor, &status) == 0 ? identityOf(status) : std::nullopt;
+    return ::fstat(descriptor, &status) == 0 ? regularFileIdentity(status) : std::nullopt;
 }
 
-bool namesStandardOutput(const QString &path) {
-    if (IsStandardStream(path))
-        return true;
-    // /dev/stdout into a pipe has no name of its own to replace: it is the descriptor itself.
-    const auto named = identityOf(path);
-    return named && named == identityOf(STDOUT_FILENO);
+bool isSameObject(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 QString systemReason(int error) {
@@ -66,8 +70,20 @@ QByteArray followedLink(const QByteArray &path) {
     return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
+QByteArray folderOf(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
 QByteArray temporaryNameFor(const QByteArray &target) {
     return target + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
+}
+
+// Only the kernel's own name for an open file lets an unprivileged program link it.
+QByteArray descriptorPath(int descriptor) {
+    return "/proc/self/fd/" + QByteArray::number(descriptor);
 }
 } // namespace
 
@@ -75,9 +91,18 @@ bool IsStandardStream(const QString &path) {
     return path.isEmpty() || path == QLatin1String("-");
 }
 
-OutputFile::OutputFile(const QString &path, FifoReader fifoReader)
-    : path_(NativePath(path)), fifoReader_(fifoReader),
-      toStandardOutput_(namesStandardOutput(path)) {}
+bool NamesStandardOutput(const QString &path) {
+    if (IsStandardStream(path))
+        return true;
+    // /dev/stdout into a pipe has no name of its own to replace: it is the descriptor itself.
+    struct stat named {
+    }, output{};
+    return ::stat(NativePath(path).constData(), &named) == 0 && !S_ISREG(named.st_mode) &&
+           ::fstat(STDOUT_FILENO, &output) == 0 && isSameObject(named, output);
+}
+
+OutputFile::OutputFile(const QString &path, Waiting waiting)
+    : path_(NativePath(path)), waiting_(waiting), toStandardOutput_(NamesStandardOutput(path)) {}
 
 OutputFile::~OutputFile() {
     abandon();
@@ -88,25 +113,33 @@ Outcome OutputFile::fail(const QString &reason) {
 }
 
 Outcome OutputFile::open() {
-    if (toStandardOutput_) {
-        device_ = std::make_unique<QFile>();
-        return device_->open(stdout, QIODevice::WriteOnly) ? Outcome::Done()
-                                                           : fail(device_->errorString());
-    }
+    if (toStandardOutput_)
+        return openStandardOutput();
     const QByteArray target = followedLink(path_);
     struct stat status {};
     const bool exists = ::stat(target.constData(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode))
         return fail(systemReason(EISDIR));
     if (exists && !S_ISREG(status.st_mode))
-        return openDirectly(target);
+        return openDirectly(target, S_ISSOCK(status.st_mode));
     return openTemporary(target, exists ? &status : nullptr);
 }
 
-Outcome OutputFile::openDirectly(const QByteArray &target) {
+Outcome OutputFile::openStandardOutput() {
+    if (WasStandardStreamClosed(STDOUT_FILENO))
+        return fail(QString::fromLatin1(ClosedStreamReason(STDOUT_FILENO)));
+    descriptor_ = STDOUT_FILENO;
+    ownsDescriptor_ = false;
+    direct_ = true;
+    return Outcome::Done();
+}
+
+Outcome OutputFile::openDirectly(const QByteArray &target, bool isSocket) {
+    if (isSocket)
+        return fail(QStringLiteral("It is a socket, which is not a file that can be written."));
     // Without O_NONBLOCK, opening a FIFO waits for a reader for as long as none comes.
-    const int flags =
-        O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifoReader_ == FifoReader::WaitBriefly ? O_NONBLOCK : 0);
+    const bool briefly = waiting_ == Waiting::Briefly;
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (briefly ? O_NONBLOCK : 0);
     int descriptor = ::open(target.constData(), flags);
     for (int tries = 1; descriptor < 0 && errno == ENXIO && tries < FifoReaderTries; ++tries) {
         ::usleep(FifoReaderPause);
@@ -115,13 +148,10 @@ Outcome OutputFile::openDirectly(const QByteArray &target) {
     if (descriptor < 0)
         return fail(errno == ENXIO ? QStringLiteral("It is a FIFO that no program is reading.")
                                    : systemReason(errno));
-    // Once open, writes wait for the reader as usual.
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    device_ = std::make_unique<QFile>();
-    if (!device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return fail(device_->errorString());
-    }
+    // A window's writes stay non-blocking too: a reader that stops must not stop the window.
+    descriptor_ = descriptor;
+    ownsDescriptor_ = true;
+    direct_ = true;
     target_ = target;
     return Outcome::Done();
 }
@@ -129,57 +159,124 @@ Outcome OutputFile::openDirectly(const QByteArray &target) {
 Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *existing) {
     // A replaced file keeps its permissions; a new one gets those the user's umask allows.
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
+    target_ = target;
+    // An unnamed file leaves nothing behind, whatever ends the program; it needs the kernel's
+    // /proc to be linked into place later.
+    const int descriptor =
+        ::access("/proc/self/fd", X_OK) == 0
+            ? ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+            : -1;
+    if (descriptor < 0)
+        return openNamedTemporary(mode);
+    descriptor_ = descriptor;
+    ownsDescriptor_ = true;
+    unnamed_ = true;
+    if (existing && ::fchmod(descriptor_, mode) != 0)
+        return giveUp(systemReason(errno));
+    return Outcome::Done();
+}
+
+Outcome OutputFile::openNamedTemporary(mode_t mode) {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-        const QByteArray name = temporaryNameFor(target);
+        const QByteArray name = temporaryNameFor(target_);
         const int descriptor =
             ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno == EEXIST)
             continue;
         if (descriptor < 0)
             return fail(systemReason(errno));
-        if (existing)
-            ::fchmod(descriptor, mode);
+        descriptor_ = descriptor;
+        ownsDescriptor_ = true;
         temporary_ = name;
-        target_ = target;
-        device_ = std::make_unique<QFile>();
-        if (device_->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return Outcome::Done();
-        ::close(descriptor);
-        return giveUp(device_->errorString());
+        removal_ = std::make_unique<RemovedOnInterrupt>(name.constData());
+        if (::fchmod(descriptor_, mode) != 0)
+            return giveUp(systemReason(errno));
+        return Outcome::Done();
     }
     return fail(systemReason(EEXIST));
 }
 
+bool OutputFile::awaitRoomToWrite() const {
+    pollfd watched{descriptor_, POLLOUT, 0};
+    const int timeout = waiting_ == Waiting::Briefly ? StallLimitMs : -1;
+    int ready = 0;
+    do
+        ready = ::poll(&watched, 1, timeout);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
 Outcome OutputFile::write(std::string_view bytes) {
-    if (!device_)
+    if (descriptor_ < 0)
         return fail(QStringLiteral("the file is not open"));
-    // A short write carries no reason; writing the rest gives the platform's ("No space left
-    // on device").
     while (!bytes.empty()) {
-        const qint64 written = device_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        if (written <= 0)
-            return fail(device_->errorString());
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && errno == EAGAIN) {
+            if (!awaitRoomToWrite())
+                return giveUp(QStringLiteral(
+                    "The program reading it stopped taking data; the rest was not written."));
+        } else {
+            return giveUp(systemReason(written < 0 ? errno : EIO));
+        }
     }
     return Outcome::Done();
 }
 
 Outcome OutputFile::commit() {
-    if (!device_)
+    if (descriptor_ < 0)
         return fail(QStringLiteral("the file is not open"));
-    // A buffered write that failed (a full disk) shows only here; a save must not go on then.
-    if (!device_->flush())
-        return giveUp(device_->errorString());
-    if (!temporary_.isEmpty() && ::fsync(device_->handle()) != 0)
+    if (direct_)
+        return closeDescriptor() ? Outcome::Done() : giveUp(systemReason(errno));
+    // A write that failed on its way to the disk (a full disk) shows only here.
+    if (::fsync(descriptor_) != 0)
         return giveUp(systemReason(errno));
-    device_->close();
-    if (device_->error() != QFileDevice::NoError)
-        return giveUp(device_->errorString());
-    device_.reset();
-    if (!temporary_.isEmpty() && ::rename(temporary_.constData(), target_.constData()) != 0)
-        return giveUp(systemReason(errno));
-    temporary_.clear();
+    const Outcome placed = putInPlace();
+    if (!placed.ok())
+        return giveUp(QString::fromStdString(placed.reason()));
+    // The bytes are on the disk and in place: a late complaint of close() changes nothing.
+    static_cast<void>(closeDescriptor());
     return Outcome::Done();
+}
+
+Outcome OutputFile::putInPlace() {
+    if (unnamed_)
+        return linkIntoPlace();
+    if (::rename(temporary_.constData(), target_.constData()) != 0)
+        return fail(systemReason(errno));
+    temporary_.clear();
+    removal_.reset();
+    return Outcome::Done();
+}
+
+Outcome OutputFile::linkIntoPlace() {
+    const QByteArray source = descriptorPath(descriptor_);
+    // A new file gets its name at once; a file that exists is replaced by a rename, from a name
+    // that lives only between the link and the rename.
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target_.constData(), AT_SYMLINK_FOLLOW) ==
+        0)
+        return Outcome::Done();
+    if (errno != EEXIST)
+        return fail(systemReason(errno));
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        const QByteArray name = temporaryNameFor(target_);
+        const RemovedOnInterrupt removal(name.constData());
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) !=
+            0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(systemReason(errno));
+        }
+        if (::rename(name.constData(), target_.constData()) == 0)
+            return Outcome::Done();
+        const int error = errno;
+        ::unlink(name.constData());
+        return fail(systemReason(error));
+    }
+    return fail(systemReason(EEXIST));
 }
 
 Outcome OutputFile::giveUp(const QString &reason) {
@@ -187,17 +284,23 @@ Outcome OutputFile::giveUp(const QString &reason) {
     return fail(reason);
 }
 
+bool OutputFile::closeDescriptor() {
+    const bool closed = descriptor_ < 0 || !ownsDescriptor_ || ::close(descriptor_) == 0;
+    descriptor_ = -1;
+    return closed;
+}
+
 void OutputFile::abandon() {
-    device_.reset();
+    // Giving up already: the file's own failure is the one to tell.
+    static_cast<void>(closeDescriptor());
     if (!temporary_.isEmpty())
         ::unlink(temporary_.constData());
     temporary_.clear();
+    removal_.reset();
 }
 
 bool IsSameFile(const QString &input, const QString &output) {
-    if (IsStandardStream(output))
-        return false;
-    const auto written = identityOf(output);
+    const auto written = IsStandardStream(output) ? identityOf(STDOUT_FILENO) : identityOf(output);
     return written &&
            written == (IsStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
 }

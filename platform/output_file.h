@@ -7,25 +7,29 @@
 
 #include <memory>
 #include <string_view>
+#include <sys/types.h>
 
-class QFile;
 struct stat;
 
 namespace zalk {
 
+class RemovedOnInterrupt;
+
 // Where a program's output goes, written so that nothing the user had is lost:
-// - a regular file (or a new one) is written to a temporary file beside it, flushed, synced
-//   and checked, and put in place only when every byte was written; a failed write (a full
-//   disk included) keeps the old file as it was, with its permissions;
+// - a regular file (or a new one) is written to an unnamed temporary file in its folder (a
+//   named one where the file system has none, removed if the program is interrupted), flushed,
+//   synced and checked, and put in place only when every byte was written; a failed write (a
+//   full disk included) keeps the old file as it was, with its permissions;
 // - a path that is not a regular file (a device, a FIFO) is written directly, never replaced;
-//   a window must never hang on a FIFO that nothing reads, so with FifoReader::WaitBriefly
-//   such a FIFO is an error after a short wait (a command-line program waits, as usual);
 // - "-", an empty path and a path that names the standard output write to the standard output.
-// Paths are taken as NativePath gives their bytes, so a name that is not UTF-8 stays as it is.
+// A window must never wait on a file: with Waiting::Briefly a FIFO that nothing reads, or a
+// reader that stops taking data, is an error after a few seconds (a command-line program waits,
+// as usual). Paths are taken as NativePath gives their bytes, so a name that is not UTF-8 stays
+// as it is.
 class OutputFile {
   public:
-    enum class FifoReader { Await, WaitBriefly };
-    explicit OutputFile(const QString &path, FifoReader fifoReader = FifoReader::Await);
+    enum class Waiting { AsLongAsNeeded, Briefly };
+    explicit OutputFile(const QString &path, Waiting waiting = Waiting::AsLongAsNeeded);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
@@ -33,31 +37,48 @@ class OutputFile {
     // Each step fails with the platform's reason ("No space left on device").
     Outcome open();
     Outcome write(std::string_view bytes);
-    // Flushes and checks every byte, then puts a regular file in place.
+    // Syncs and checks every byte, then puts a regular file in place.
     Outcome commit();
     // Gives up: a regular file keeps its old content.
     void abandon();
 
   private:
-    Outcome openDirectly(const QByteArray &target);
+    Outcome openStandardOutput();
+    Outcome openDirectly(const QByteArray &target, bool isSocket);
     Outcome openTemporary(const QByteArray &target, const struct stat *existing);
+    Outcome openNamedTemporary(mode_t mode);
+    Outcome putInPlace();
+    Outcome linkIntoPlace();
+    // Waits until the descriptor takes data again; false after the stall limit.
+    bool awaitRoomToWrite() const;
     static Outcome fail(const QString &reason);
     // Fails and abandons: a regular file keeps its old content.
     Outcome giveUp(const QString &reason);
+    // False, with errno set, when closing reported a failure.
+    bool closeDescriptor();
 
     QByteArray path_;
-    FifoReader fifoReader_;
+    Waiting waiting_;
     bool toStandardOutput_ = false;
+    int descriptor_ = -1;
+    bool ownsDescriptor_ = false;
+    bool unnamed_ = false; // an O_TMPFILE file, linked into place by commit()
     QByteArray target_;    // the file put in place by commit()
-    QByteArray temporary_; // empty when writing directly
-    std::unique_ptr<QFile> device_;
+    QByteArray temporary_; // a named temporary file, removed unless put in place
+    bool direct_ = false;  // a device or FIFO, written through
+    std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 
-// True when `output` names the same existing file as `input` (by identity, not by name);
-// an input of "-" or "" is standard input. An output to standard output is never the input.
+// True when `output` names the same regular file as `input` (by identity, not by name): writing
+// it would destroy the input before it is read. An input of "-" or "" is the standard input, an
+// output of "-" or "" the standard output (`zalk-score --csv a.csv >> a.csv`).
 bool IsSameFile(const QString &input, const QString &output);
 
 // Whether a path is "-" or empty: the standard input or output.
 bool IsStandardStream(const QString &path);
+
+// Whether writing `path` writes the standard output: "-", "" or a name of the same pipe, device
+// or terminal (/dev/stdout).
+bool NamesStandardOutput(const QString &path);
 
 } // namespace zalk

@@ -29,7 +29,7 @@ Outcome fail(const QString &what, const QString &path, const QString &reason) {
 } // namespace
 
 Outcome WriteFileSafely(const QString &path, const QByteArray &bytes) {
-    OutputFile file(path, OutputFile::FifoReader::WaitBriefly);
+    OutputFile file(path, OutputFile::Waiting::Briefly);
     if (const Outcome opened = file.open(); !opened.ok())
         return fail(QStringLiteral("Cannot create the file"), path, opened.reason());
     Outcome written =

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QString>
-
 #include <chrono>
 #include <cstdint>
 
-// One line on standard error that says how a long batch run is going: rows done, rows per
-// second and, where the input's size is known, how much of it has been read. It appears only
-// when standard error is a terminal and the run has lasted about a second, is rewritten a few
-// times a second, and is erased at the end, so that the summary line stands alone.
+// One line on standard error that says how a long batch run is going: "waiting for input" until
+// the first row, then rows done, rows per second and, where the input's size is known, how much
+// of it has been read. It appears only when wanted (a terminal of its own: see the caller) and
+// once the run has lasted about a second, is rewritten a few times a second, and is erased at
+// the end, so that the summary line stands alone.
 class BatchProgress {
   public:
     // `inputBytes`: the input's size, or 0 when it is not known (a pipe, standard input).
@@ -28,6 +27,3 @@ class BatchProgress {
     Clock::time_point next_;
     bool drawn_ = false;
 };
-
-// "1,234,567": digits in groups of three, whatever the locale.
-QString GroupedDigits(std::uint64_t value);

@@ -1,5 +1,10 @@
 #include "record_reader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -9,6 +14,17 @@ constexpr std::size_t BatchRecords = 4096;
 // still hold only a few megabytes.
 constexpr std::size_t BatchBytes = std::size_t{1} << 20;
 constexpr std::size_t BatchesInFlight = 4;
+// A record that cost more than this is given back to the memory once scored, so that the few
+// wide rows of a file do not stay in the batches that are reused.
+constexpr std::size_t KeptRecordCost = std::size_t{64} << 10;
+
+// What a record costs in memory: its text, and each cell even when it is empty.
+std::size_t costOf(const zalk::CsvRecord &record) {
+    std::size_t cost = record.fields.capacity() * zalk::MaxCsvCellOverhead;
+    for (const std::string &field : record.fields)
+        cost += field.size();
+    return cost;
+}
 } // namespace
 
 void BatchQueue::push(RecordBatch *batch) {
@@ -47,8 +63,10 @@ void BatchQueue::close() {
     ready_.notify_all();
 }
 
-RecordReader::RecordReader(QFile &input, char delimiter)
+RecordReader::RecordReader(int input, char delimiter)
     : input_(input), delimiter_(delimiter), pool_(BatchesInFlight) {
+    if (::pipe2(wake_, O_CLOEXEC) != 0)
+        wake_[0] = wake_[1] = -1; // then a stop waits for the current read to end
     for (RecordBatch &batch : pool_) {
         batch.records.resize(BatchRecords);
         empty_.push(&batch);
@@ -59,9 +77,15 @@ RecordReader::RecordReader(QFile &input, char delimiter)
 RecordReader::~RecordReader() {
     stop();
     thread_.join();
+    for (const int end : wake_)
+        if (end >= 0)
+            ::close(end);
 }
 
 void RecordReader::done(RecordBatch *batch) {
+    for (std::size_t i = 0; i < batch->count; ++i)
+        if (costOf(batch->records[i]) > KeptRecordCost)
+            std::vector<std::string>().swap(batch->records[i].fields);
     batch->count = 0;
     batch->bytes = 0;
     batch->last = false;
@@ -71,6 +95,25 @@ void RecordReader::done(RecordBatch *batch) {
 
 void RecordReader::stop() {
     empty_.close();
+    if (wake_[1] >= 0) {
+        const char stopNow = 0;
+        // One byte in an empty pipe cannot block; a second stop finds the reader gone anyway.
+        [[maybe_unused]] const ssize_t woken = ::write(wake_[1], &stopNow, 1);
+    }
+}
+
+bool RecordReader::awaitInput() const {
+    if (wake_[0] < 0)
+        return true;
+    pollfd watched[2] = {{input_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return true; // let read() say what is wrong
+        }
+        return watched[1].revents == 0;
+    }
 }
 
 void RecordReader::run() {
@@ -90,21 +133,25 @@ void RecordReader::run() {
         slot.unterminatedQuote = record.unterminatedQuote;
         slot.blank = record.blank;
         slot.oversized = record.oversized;
-        for (const std::string &field : slot.fields)
-            batch->bytes += field.size();
+        batch->bytes += costOf(slot);
         if (batch->count == batch->records.size() || batch->bytes >= BatchBytes)
             handOn();
     });
     std::vector<char> chunk(ChunkSize);
     QString problem;
     while (batch) {
-        const qint64 got = input_.read(chunk.data(), ChunkSize);
+        if (!awaitInput())
+            return; // stopped
+        const ssize_t got = ::read(input_, chunk.data(), ChunkSize);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
         if (got < 0)
-            problem = input_.errorString();
+            problem = QString::fromLocal8Bit(std::strerror(errno));
         if (got <= 0)
             break;
-        parser.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        // Counted before the records it completes are handed on, so progress is never behind.
         bytesRead += got;
+        parser.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
         if (batch && batch->count > 0)
             handOn();
     }

@@ -2,7 +2,6 @@
 
 #include "csv.h"
 
-#include <QFile>
 #include <QString>
 
 #include <chrono>
@@ -41,11 +40,13 @@ class BatchQueue {
 
 // Reads and parses the input on a thread of its own while the caller scores what it has: the
 // second core does the reading and parsing. What one read brought is handed on at once, so
-// rows from a slow pipe are scored as they come. A few batches are in flight at a time and are
-// reused, so memory stays the same however long the input is.
+// rows from a slow pipe, a FIFO or a terminal are scored as they come. A few batches are in
+// flight at a time, each of bounded cost, and are reused, so memory stays the same however
+// long the input is. Stopping never waits for the input: a quiet pipe does not hold it up.
 class RecordReader {
   public:
-    RecordReader(QFile &input, char delimiter);
+    // `input` stays open and the caller's.
+    RecordReader(int input, char delimiter);
     ~RecordReader();
     RecordReader(const RecordReader &) = delete;
     RecordReader &operator=(const RecordReader &) = delete;
@@ -59,8 +60,11 @@ class RecordReader {
 
   private:
     void run();
+    // Waits until the input has bytes (or its end) to read; false once stopped.
+    bool awaitInput() const;
 
-    QFile &input_;
+    int input_;
+    int wake_[2] = {-1, -1}; // a pipe whose reading end wakes the reader when stopped
     char delimiter_;
     std::vector<RecordBatch> pool_;
     BatchQueue empty_;

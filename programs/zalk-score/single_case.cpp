@@ -4,7 +4,9 @@
 #include "exit_status.h"
 #include "native_path.h"
 #include "output_file.h"
+#include "program_messages.h"
 #include "report_document.h"
+#include "standard_streams.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 // Each note, and each line within a note, is a line of the notes: a line break inside a note
@@ -33,13 +36,17 @@ void tellUser(std::string text) {
     std::fflush(stderr);
 }
 
-// False, with errno set, when the report did not reach standard output whole.
-bool printLines(const std::vector<std::string> &lines) {
+// Why the report did not reach standard output whole, if it did not.
+QString printLines(const std::vector<std::string> &lines) {
+    if (zalk::WasStandardStreamClosed(STDOUT_FILENO))
+        return QString::fromLatin1(zalk::ClosedStreamReason(STDOUT_FILENO));
     QByteArray out;
     for (const std::string &line : lines)
         out += QString::fromStdString(line).toLocal8Bit() + '\n';
     const std::size_t size = static_cast<std::size_t>(out.size());
-    return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+    if (std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The document for one case; false with the reason on standard error when it cannot be written.
@@ -56,18 +63,14 @@ bool writePdf(const QString &path, const zalk::ReportSection &section,
     if (written.ok())
         written = file.commit();
     if (!written.ok()) {
-        std::fprintf(stderr, "zalk-score: cannot write %s: %s\n",
-                     zalk::ShownPath(path).toLocal8Bit().constData(),
-                     QString::fromStdString(written.reason()).toLocal8Bit().constData());
+        TellUser(CannotWrite(zalk::ShownPath(path), QString::fromStdString(written.reason())));
         return false;
     }
     if (const QString missing = zalk::CharactersWithoutGlyph({section}, details);
         !missing.isEmpty())
-        std::fprintf(
-            stderr,
-            "zalk-score: no font on this computer can show these characters, so %s shows an "
-            "empty box for each: %s\n",
-            zalk::ShownPath(path).toLocal8Bit().constData(), missing.toLocal8Bit().constData());
+        TellUser(QStringLiteral("no font on this computer can show these characters, so %1 "
+                                "shows an empty box for each: %2")
+                     .arg(zalk::ShownPath(path), missing));
     return true;
 }
 } // namespace
@@ -93,9 +96,8 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
                    details)
                    ? Scored
                    : FileProblem;
-    if (!printLines(lines)) {
-        std::fprintf(stderr, "zalk-score: cannot write the report to standard output: %s\n",
-                     std::strerror(errno));
+    if (const QString problem = printLines(lines); !problem.isEmpty()) {
+        TellUser(CannotWrite(QStringLiteral("the report to standard output"), problem));
         return FileProblem;
     }
     return Scored;

@@ -281,7 +281,8 @@ TEST_F(ZalkScoreCsv, RowOverTheSizeLimitIsRejectedAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(
         r.out.find(
-            "\r\n,,,,,,,,,,,,,,,line 2: the row is longer than 4194304 bytes and was not read\r\n"
+            "\r\n,,,,,,,,,,,,,,,\"line 2: the row is longer than 4,194,304 bytes or 65,536 cells "
+            "and was not read\"\r\n"
             "20,30,43,"),
         std::string::npos);
     EXPECT_LT(r.out.size(), 1000u);
@@ -322,8 +323,8 @@ TEST_F(ZalkScoreCsv, FileNamesThatAreNotUtf8KeepTheirBytes) {
         EXPECT_TRUE(std::filesystem::exists(folder / "r\xE9port.pdf")) << locale;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << locale;
     }
-    const ProcessResult missing = runCommand(std::string(ZALK_SCORE_PATH) + " --csv \"$(printf '" +
-                                             folder.string() + "/\\376gone.csv')\"");
+    const ProcessResult missing =
+        runCommand(Program + " --csv \"$(printf '" + folder.string() + "/\\376gone.csv')\"");
     EXPECT_EQ(missing.status, 3);
     EXPECT_NE(missing.err.find("/\\xFEgone.csv: No such file or directory"), std::string::npos)
         << missing.err;
@@ -414,7 +415,7 @@ TEST_F(ZalkScoreCsv, ProgressShowsOnATerminalOnlyAndIsErasedAtTheEnd) {
         return runCommand("script -qfec \"sh -c '" + slowInput + " | " + Program +
                           " --csv --output " + output + options + "'\" /dev/null");
     };
-    const std::string summary = "zalk-score: 2000 rows scored, 0 rows rejected";
+    const std::string summary = "zalk-score: 2,000 rows scored, 0 rows rejected";
 
     const ProcessResult shown = underTerminal("");
     EXPECT_EQ(shown.status, 0);

@@ -623,7 +623,7 @@ void WorksheetTest::pastedLongEntryGivesAShortMessage() {
     w.worksheetButton("cmdCompute")->click();
     QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
     const std::string message = w.dialogs.texts(Kind::Warning)[0];
-    QVERIFY2(message.find("... (305 characters)  )") != std::string::npos, message.c_str());
+    QVERIFY2(message.find("... (a number of 301 digits)  )") != std::string::npos, message.c_str());
     for (const QString &line : QString::fromStdString(message).split('\r'))
         QVERIFY2(line.size() < 180, qPrintable(line)); // a line a message box shows within a screen
 }

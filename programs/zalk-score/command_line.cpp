@@ -1,0 +1,207 @@
+#include "command_line.h"
+
+#include "native_path.h"
+
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using zalk::Outcome;
+using zalk::Result;
+
+namespace {
+
+const char *const Usage =
+    "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
+    "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
+    "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
+    "[--decimal-comma] [--quiet]";
+
+const char *const Description =
+    "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
+    "(each 8 to 40) and prints the report the desktop program shows.\n"
+    "With --csv it scores every row of a CSV file (standard input when FILE is - or missing)\n"
+    "whose header names the columns retrospective and prospective; each row keeps its cells\n"
+    "and gains the T scores, limits, probabilities and percentages, or an error.\n"
+    "With --pdf it writes the clinical report document of one case (profile chart, report,\n"
+    "provenance) to FILE instead of printing the report; --case, --informant, --assessed and\n"
+    "--examiner name the case on every page and in the document's metadata.\n\n"
+    "Exit status:\n"
+    "  0  scored (with --csv: every row scored)\n"
+    "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
+    "     were rejected; their error column says why)\n"
+    "  2  usage error\n"
+    "  3  the report or a file cannot be written, or a file cannot be read (with --csv also:\n"
+    "     its header lacks a required column or names one twice)\n\n"
+    "Report numbers use the decimal separator of the locale (LC_NUMERIC).";
+
+QCommandLineOption valueOption(const char *name, const char *description, const char *valueName) {
+    return {QStringList{QString::fromLatin1(name)}, QString::fromLatin1(description),
+            QString::fromLatin1(valueName)};
+}
+
+QCommandLineOption flagOption(const char *name, const char *description) {
+    return {QStringList{QString::fromLatin1(name)}, QString::fromLatin1(description)};
+}
+
+// Every option, in the order --help lists them.
+struct Options {
+    QCommandLineOption notes =
+        valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
+    QCommandLineOption pdf =
+        valueOption("pdf", "Write the clinical report document (PDF) of the case to FILE.", "FILE");
+    QCommandLineOption caseId = valueOption("case", "With --pdf: the case identifier.", "ID");
+    QCommandLineOption informant =
+        valueOption("informant", "With --pdf: the informant (name and relationship).", "TEXT");
+    QCommandLineOption assessed =
+        valueOption("assessed", "With --pdf: the date of the assessment.", "YYYY-MM-DD");
+    QCommandLineOption examiner = valueOption("examiner", "With --pdf: the examiner.", "TEXT");
+    QCommandLineOption csv = flagOption("csv", "Score every row of a CSV file.");
+    QCommandLineOption output =
+        valueOption("output",
+                    "With --csv: write the scored rows to FILE (kept whole: a failed run "
+                    "leaves any earlier FILE as it was).",
+                    "FILE");
+    QCommandLineOption delimiter =
+        valueOption("delimiter", "With --csv: the cell delimiter, , (default) or ;.", "DELIMITER");
+    QCommandLineOption decimalComma = flagOption(
+        "decimal-comma",
+        "With --csv: write figures with a decimal comma (the delimiter then defaults to ;).");
+    QCommandLineOption quiet =
+        flagOption("quiet", "With --csv: no progress line on the terminal during a long run.");
+
+    std::array<QCommandLineOption, 4> caseOptions() const {
+        return {caseId, informant, assessed, examiner};
+    }
+    void addTo(QCommandLineParser &parser) const {
+        for (const QCommandLineOption &option : {notes, pdf, caseId, informant, assessed, examiner,
+                                                 csv, output, delimiter, decimalComma, quiet})
+            parser.addOption(option);
+    }
+};
+
+// The arguments as the bytes given: a file name that is not UTF-8 still names its file.
+QStringList argumentsKeepingBytes(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << zalk::TextFromNativeBytes(QByteArray(argv[i]));
+    return arguments;
+}
+
+// An argument that is text (an entry, a note), decoded as it always was.
+QString textOf(const QString &argument) {
+    return QString::fromUtf8(zalk::NativePath(argument));
+}
+
+Outcome usage(const QString &message) {
+    return Outcome::Failed(message.toStdString());
+}
+
+// An option given twice is a mistake, not a choice of the last one.
+Outcome checkGivenOnce(const QCommandLineParser &parser, const Options &options) {
+    std::vector<QCommandLineOption> once = {options.pdf, options.output, options.delimiter};
+    for (const QCommandLineOption &option : options.caseOptions())
+        once.push_back(option);
+    for (const QCommandLineOption &option : once)
+        if (parser.values(option).size() > 1)
+            return usage(
+                QStringLiteral("--%1 is given more than once").arg(option.names().constFirst()));
+    return Outcome::Done();
+}
+
+Outcome checkCaseOptions(const QCommandLineParser &parser, const Options &options) {
+    if (parser.isSet(options.pdf) && parser.value(options.pdf).isEmpty())
+        return usage(QStringLiteral("--pdf needs a FILE name"));
+    const auto cases = options.caseOptions();
+    const bool caseGiven = std::any_of(cases.begin(), cases.end(),
+                                       [&](const auto &option) { return parser.isSet(option); });
+    if (caseGiven && !parser.isSet(options.pdf))
+        return usage(
+            QStringLiteral("--case, --informant, --assessed and --examiner go with --pdf"));
+    if (parser.isSet(options.assessed) &&
+        !zalk::IsIsoDate(textOf(parser.value(options.assessed)).toStdString()))
+        return usage(
+            QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
+    return Outcome::Done();
+}
+
+Result<Command> readCsvCommand(const QCommandLineParser &parser, const Options &options) {
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() > 1 || parser.isSet(options.notes) || parser.isSet(options.pdf))
+        return usage(QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
+    Command command;
+    command.kind = Command::Kind::Csv;
+    BatchCommand &batch = command.batch;
+    batch.input = arguments.value(0);
+    batch.output = parser.value(options.output);
+    batch.decimalComma = parser.isSet(options.decimalComma);
+    batch.quiet = parser.isSet(options.quiet);
+    batch.delimiter = batch.decimalComma ? ';' : ',';
+    if (parser.isSet(options.delimiter)) {
+        const QString delimiter = parser.value(options.delimiter);
+        if (delimiter != QLatin1String(",") && delimiter != QLatin1String(";"))
+            return usage(QStringLiteral("--delimiter takes , or ;"));
+        batch.delimiter = delimiter.at(0).toLatin1();
+    }
+    return command;
+}
+
+Result<Command> readSingleCase(const QCommandLineParser &parser, const Options &options) {
+    if (parser.isSet(options.output) || parser.isSet(options.delimiter) ||
+        parser.isSet(options.decimalComma))
+        return usage(QStringLiteral("--output, --delimiter and --decimal-comma go with --csv"));
+    if (parser.isSet(options.quiet))
+        return usage(QStringLiteral("--quiet goes with --csv"));
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 2)
+        return usage(QStringLiteral("expected two entries, RETROSPECTIVE and PROSPECTIVE"));
+    Command command;
+    command.retrospective = textOf(arguments[0]);
+    command.prospective = textOf(arguments[1]);
+    for (const QString &note : parser.values(options.notes))
+        command.notes << textOf(note);
+    command.pdfPath = parser.value(options.pdf);
+    command.details.caseId = textOf(parser.value(options.caseId)).toStdString();
+    command.details.informantName = textOf(parser.value(options.informant)).toStdString();
+    command.details.assessedOn = textOf(parser.value(options.assessed)).toStdString();
+    command.details.examiner = textOf(parser.value(options.examiner)).toStdString();
+    return command;
+}
+} // namespace
+
+QString UsageText() {
+    return QString::fromLatin1(Usage);
+}
+
+Result<Command> ReadCommandLine(int argc, char *argv[]) {
+    const Options options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(Description));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    options.addTo(parser);
+    parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),
+                                 QStringLiteral("Raw sum on the Retrospective scale (8 to 40)."));
+    parser.addPositionalArgument(QStringLiteral("PROSPECTIVE"),
+                                 QStringLiteral("Raw sum on the Prospective scale (8 to 40)."));
+    if (!parser.parse(argumentsKeepingBytes(argc, argv)))
+        return usage(parser.errorText());
+    Command information;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        information.kind = Command::Kind::Help;
+        information.helpText = parser.helpText();
+        return information;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        information.kind = Command::Kind::Version;
+        return information;
+    }
+    for (const Outcome &checked :
+         {checkGivenOnce(parser, options), checkCaseOptions(parser, options)})
+        if (!checked.ok())
+            return checked;
+    return parser.isSet(options.csv) ? readCsvCommand(parser, options)
+                                     : readSingleCase(parser, options);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// What zalk-score says on standard error, one line each, after its name: "zalk-score: <text>".
+void TellUser(const QString &text);
+
+// "cannot write <what>: <reason>", the one wording of a failed write.
+QString CannotWrite(const QString &what, const QString &reason);

@@ -44,6 +44,15 @@ void NameAfterCaption(QAbstractButton *button) {
     button->setAccessibleName(button->text().trimmed());
 }
 
+void ShowStatus(QLabel *statusLine, const QString &text) {
+    statusLine->setText(text);
+    statusLine->setAccessibleName(text);
+    // Screen readers speak a status line whose name changes, as they speak a live region; the
+    // same words twice (a second save to one file) are told twice.
+    QAccessibleEvent changed(statusLine, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void InstallAccessibilityRules() {
     static bool installed = false;
     if (installed)

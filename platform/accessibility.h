@@ -19,6 +19,10 @@ void SetFieldLabel(QLabel *label, QWidget *field, const QString &text);
 // A button is named by its caption, without the blanks some captions carry ("Clear Data ").
 void NameAfterCaption(QAbstractButton *button);
 
+// Shows `text` in a status line and has assistive technology say it: the line's accessible
+// name follows its text, and the change is announced as it happens. Empty text clears it.
+void ShowStatus(QLabel *statusLine, const QString &text);
+
 // Plain top-level widgets present themselves to assistive technology as windows (not as an
 // unnamed filler), and a view hidden for the whole run hides its cells too. Call once.
 void InstallAccessibilityRules();

@@ -74,22 +74,30 @@ Outcome printPlainText(QPrinter &printer, const QString &text, const QFont &font
         return printerFailed(printer, "the document could not be finished");
     return printsToPrinter(printer) ? CheckJobAccepted(printer.printerName()) : Outcome::Done();
 }
+
+Result<QString> sentTo(const QPrinter &printer, const Outcome &printed) {
+    if (!printed.ok())
+        return printed;
+    return (printsToPrinter(printer) ? QStringLiteral("Sent to %1")
+                                     : QStringLiteral("Printed to %1"))
+        .arg(printerName(printer));
+}
 } // namespace
 
-Outcome DefaultTextPrinter::print(const QString &text, const QFont &font) {
+Result<QString> DefaultTextPrinter::print(const QString &text, const QFont &font) {
     const Result<QString> printerName = ReadyDefaultPrinter();
     if (!printerName.ok())
         return printerName.outcome();
     const std::unique_ptr<QPrinter> printer = newPrinter();
     printer->setPrinterName(printerName.value());
-    return printPlainText(*printer, text, font);
+    return sentTo(*printer, printPlainText(*printer, text, font));
 }
 
-Outcome PdfTextPrinter::print(const QString &text, const QFont &font) {
+Result<QString> PdfTextPrinter::print(const QString &text, const QFont &font) {
     const std::unique_ptr<QPrinter> printer = newPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path_);
-    return printPlainText(*printer, text, font);
+    return sentTo(*printer, printPlainText(*printer, text, font));
 }
 
 } // namespace zalk

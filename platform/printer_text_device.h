@@ -10,25 +10,26 @@
 namespace zalk {
 
 // Prints plain text in one font as the printer text device lays it out, as a job named
-// PrintJobName(). Fails, saying why, when the print service or the printer cannot take the
-// job or the printer fails; a document that failed is never reported as printed.
+// PrintJobName(), and says where it went ("Sent to P."). Fails, saying why, when the print
+// service or the printer cannot take the job or the printer fails; a document that failed is
+// never reported as printed.
 class TextPrinter {
   public:
     virtual ~TextPrinter() = default;
-    virtual Outcome print(const QString &text, const QFont &font) = 0;
+    virtual Result<QString> print(const QString &text, const QFont &font) = 0;
 };
 
 // On the default printer at once, without a dialog.
 class DefaultTextPrinter : public TextPrinter {
   public:
-    Outcome print(const QString &text, const QFont &font) override;
+    Result<QString> print(const QString &text, const QFont &font) override;
 };
 
 // What the default printer would get, into a PDF file instead.
 class PdfTextPrinter : public TextPrinter {
   public:
     explicit PdfTextPrinter(QString path) : path_(std::move(path)) {}
-    Outcome print(const QString &text, const QFont &font) override;
+    Result<QString> print(const QString &text, const QFont &font) override;
 
   private:
     QString path_;

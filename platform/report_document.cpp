@@ -537,7 +537,7 @@ QPageLayout LocalePageLayout() {
 }
 
 Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const CaseDetails &details) {
+                                     const CaseDetails &details, const QPageRanges &pages) {
     const DocumentMetadata metadata = MetadataFor(details);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -548,12 +548,16 @@ Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
         writer.setResolution(1200);
         writer.setTitle(ToQString(metadata.title));
         writer.setCreator(ToQString(ProgramName));
-        if (const Outcome painted = PaintReportDocument(writer, sections, details); !painted.ok())
+        if (const Outcome painted = PaintReportDocument(writer, sections, details, pages);
+            !painted.ok())
             return painted;
     }
-    return withIncrementalUpdate(
+    QByteArray pdf = withIncrementalUpdate(
         bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
         informationDictionary(metadata));
+    if (pdf.isEmpty())
+        return Outcome::Failed("the PDF writer's output could not be completed");
+    return pdf;
 }
 
 } // namespace zalk

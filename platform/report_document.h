@@ -59,8 +59,10 @@ std::string ScoringTimeNow();
 QPageLayout LocalePageLayout();
 
 // The document as a PDF (fonts embedded) on the locale's paper, with the case in its metadata
-// (title, subject, author, keywords), or why it cannot be made.
+// (title, subject, author, keywords), or why it cannot be made; with `pages`, only those pages
+// (counted from 1).
 Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const CaseDetails &details = {});
+                                     const CaseDetails &details = {},
+                                     const QPageRanges &pages = {});
 
 } // namespace zalk

@@ -1,9 +1,12 @@
 #include "report_printing.h"
 
+#include "native_path.h"
+#include "print_dialog.h"
 #include "print_service.h"
 #include "report_document.h"
+#include "window_file_write.h"
 
-#include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -19,48 +22,83 @@ void prepare(QPrinter &printer) {
 
 // After the document went to `printer`: a failure to paint, or a job the print service refused,
 // is never taken for a printed document.
-Outcome checkPrinted(QPrinter &printer, const Outcome &painted) {
+Result<QString> checkPrinted(QPrinter &printer, const Outcome &painted) {
     if (!painted.ok())
         return Outcome::Failed(
             QStringLiteral("Printing on %1 failed: %2.")
                 .arg(printer.printerName(), QString::fromStdString(painted.reason()))
                 .toStdString());
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        return CheckJobAccepted(printer.printerName());
-    return Outcome::Done();
+    if (const Outcome accepted = CheckJobAccepted(printer.printerName()); !accepted.ok())
+        return accepted;
+    return QStringLiteral("Sent to %1").arg(printer.printerName());
+}
+
+// A file is made as Export makes it and written as a save is: the printer never opens it.
+Result<QString> printToFile(const QPrinter &printer, const std::vector<ReportSection> &sections,
+                            const CaseDetails &details) {
+    const QString path = printer.outputFileName();
+    const Result<QByteArray> pdf = ReportDocumentPdf(sections, details, printer.pageRanges());
+    if (!pdf.ok())
+        return pdf.outcome();
+    if (const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value()); !written.ok())
+        return written;
+    return QStringLiteral("Printed to %1").arg(ShownPath(path));
+}
+
+Result<QString> printWith(QPrinter &printer, const std::vector<ReportSection> &sections,
+                          const CaseDetails &details) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printToFile(printer, sections, details);
+    return checkPrinted(printer,
+                        PaintReportDocument(printer, sections, details, printer.pageRanges()));
+}
+
+// The preview's own Print action, which Qt would run inside the preview with a print dialog
+// of its own.
+QAction *printActionOf(const QPrintPreviewDialog &preview) {
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == QLatin1String("Print"))
+            return action;
+    return nullptr;
 }
 } // namespace
 
-Result<bool> PrintReportDocument(QWidget *parent, const std::vector<ReportSection> &sections,
-                                 const CaseDetails &details) {
+Result<QString> PrintReportDocument(QWidget *parent, Dialogs &dialogs,
+                                    const std::vector<ReportSection> &sections,
+                                    const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (const Outcome printed = checkPrinted(
-            printer, PaintReportDocument(printer, sections, details, printer.pageRanges()));
-        !printed.ok())
-        return printed;
-    return true;
+    if (!AskHowToPrint(printer, parent, dialogs))
+        return QString();
+    return printWith(printer, sections, details);
 }
 
-Outcome PreviewReportDocument(QWidget *parent, const std::vector<ReportSection> &sections,
-                              const CaseDetails &details) {
+Result<QString> PreviewReportDocument(QWidget *parent, Dialogs &dialogs,
+                                      const std::vector<ReportSection> &sections,
+                                      const CaseDetails &details) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintPreviewDialog preview(&printer, parent);
-    // The preview paints to draw its pages and, when its print button is used, once more to
-    // print; the dialog is accepted only after that last painting.
-    Outcome painted = Outcome::Failed("the document was not drawn");
+    Outcome painted = Outcome::Done();
     QObject::connect(
-        &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
-            painted = PaintReportDocument(*target, sections, details, target->pageRanges());
+        &preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&](QPrinter *target) { painted = PaintReportDocument(*target, sections, details); });
+    // Printing from the preview goes the road Print... goes; cancelled, the preview stays.
+    Result<QString> printed = QString();
+    if (QAction *print = printActionOf(preview)) {
+        QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(print, &QAction::triggered, &preview, [&] {
+            printed = PrintReportDocument(&preview, dialogs, sections, details);
+            if (!printed.ok() || !printed.value().isEmpty())
+                preview.accept();
         });
-    if (preview.exec() == QDialog::Accepted)
-        return checkPrinted(printer, painted);
-    return Outcome::Done();
+    }
+    preview.exec();
+    if (!painted.ok())
+        return Outcome::Failed(QStringLiteral("The preview could not draw the document: %1.")
+                                   .arg(QString::fromStdString(painted.reason()))
+                                   .toStdString());
+    return printed;
 }
 
 } // namespace zalk

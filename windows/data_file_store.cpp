@@ -1,6 +1,7 @@
 #include "data_file_store.h"
 
 #include "safe_file.h"
+#include "window_file_write.h"
 
 #include <QFileInfo>
 
@@ -13,8 +14,8 @@ Outcome DataFileStore::makeFolder() const {
 Outcome DataFileStore::save(const DataFileContent &content) const {
     if (Outcome made = makeFolder(); !made.ok())
         return made;
-    return WriteFileSafely(location_.path,
-                           QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
+    return WriteFileKeepingWindowsAlive(
+        location_.path, QString::fromStdString(FormatDataFile(content)).toLocal8Bit());
 }
 
 Result<std::optional<QByteArray>> DataFileStore::readText() const {

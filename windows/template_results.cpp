@@ -5,11 +5,12 @@
 #include "dialogs.h"
 #include "file_dialogs.h"
 #include "fonts.h"
+#include "native_path.h"
 #include "program_config.h"
 #include "program_icon.h"
 #include "qt_text.h"
 #include "report_document.h"
-#include "safe_file.h"
+#include "window_file_write.h"
 #include "window_placement.h"
 
 #include <QCloseEvent>
@@ -144,14 +145,18 @@ void TfrmTemplateResults::createMenu() {
                 bar->setActiveAction(file->menuAction());
                 file->setActiveAction(file->actions().constFirst());
             });
-    // Where a finished save is told without a box to dismiss, for the eye and the screen reader;
-    // a label of its own, so that menu hints passing through the status bar do not wipe it.
-    saveStatus_ = new QLabel(this);
-    saveStatus_->setObjectName(QStringLiteral("saveStatus"));
-    statusBar()->addWidget(saveStatus_, 1);
+    // Where a finished save, export or print is told without a box to dismiss, for the eye and
+    // the screen reader; a label of its own, so that menu hints passing through the status bar
+    // do not wipe it.
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     // "Saved" vouches only for the text as it was saved.
-    connect(memoResults, &QPlainTextEdit::textChanged, saveStatus_, &QLabel::clear);
+    connect(memoResults, &QPlainTextEdit::textChanged, statusLine_, [this] {
+        if (!statusLine_->text().isEmpty())
+            ShowStatus(statusLine_, QString());
+    });
     setFixedSize(ClientWidth,
                  ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
@@ -180,6 +185,8 @@ void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const Sc
     show();
     setWindowTitle(QStringLiteral("Results viewer: ") + ToQString(ProgramTitle));
     AppendResultsReport(worksheet, scores, QLocale::system().decimalPoint());
+    // A screen reader starts reading where the new report starts.
+    memoResults->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
@@ -235,9 +242,15 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     lastSavePath_ = path;
     QString text = memoResults->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    saveStatus_->clear();
-    if (Succeeded(dialogs_, WriteFileSafely(path, text.toLocal8Bit())))
-        saveStatus_->setText(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
+    const Outcome saved = WriteFileKeepingWindowsAlive(path, text.toLocal8Bit());
+    showOutcome(saved.ok() ? Result<QString>(QStringLiteral("Saved to %1").arg(ShownPath(path)))
+                           : Result<QString>(saved));
+}
+
+void TfrmTemplateResults::showOutcome(const Result<QString> &done) {
+    ShowStatus(statusLine_, QString());
+    if (Succeeded(dialogs_, done.outcome()) && !done.value().isEmpty())
+        ShowStatus(statusLine_, done.value());
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() {

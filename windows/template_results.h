@@ -70,7 +70,11 @@ class TfrmTemplateResults : public QMainWindow {
     // when there is no report to put in a document.
     std::vector<ReportSection> documentSections();
     // Prints the document as it now stands (through a preview or the print dialog).
-    void printDocument(const std::function<Outcome(const std::vector<ReportSection> &)> &print);
+    void
+    printDocument(const std::function<Result<QString>(const std::vector<ReportSection> &)> &print);
+    // Shows how a save, export or print ended: its reason in a box when it failed, what it did in
+    // the status line when it went well.
+    void showOutcome(const Result<QString> &done);
     // Tells the user which characters of the document no installed font can show.
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
@@ -85,7 +89,8 @@ class TfrmTemplateResults : public QMainWindow {
     std::unique_ptr<ReportSections> sections_;
     // Kept while the program runs, for the document only; cleared with the results.
     CaseDetails caseDetails_;
-    QLabel *saveStatus_ = nullptr;
+    // Where a finished save, export or print is told, without a box to dismiss.
+    QLabel *statusLine_ = nullptr;
     QPushButton *cmdSaveOutput = nullptr;
     QPushButton *cmdClearResults = nullptr;
     QPushButton *cmdReturn = nullptr;

@@ -5,10 +5,11 @@
 #include "case_details_dialog.h"
 #include "dialogs.h"
 #include "file_dialogs.h"
+#include "native_path.h"
 #include "printer_text_device.h"
 #include "report_document.h"
 #include "report_printing.h"
-#include "safe_file.h"
+#include "window_file_write.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -46,7 +47,7 @@ void TfrmTemplateResults::printText(const QString &text) {
     font.setPointSize(PrintPointSize);
     // The screen's hinting is tuned to screen pixels; paper keeps the font's own widths.
     font.setHintingPreference(QFont::PreferDefaultHinting);
-    Succeeded(dialogs_, devices_.textPrinter.print(withDeviceLineEnds(text), font));
+    showOutcome(devices_.textPrinter.print(withDeviceLineEnds(text), font));
 }
 
 std::vector<ReportSection> TfrmTemplateResults::documentSections() {
@@ -90,29 +91,33 @@ void TfrmTemplateResults::mnuExportPdfClick() {
                        " could not be made: " + pdf.reason() + ".");
         return;
     }
-    if (Succeeded(dialogs_, WriteFileSafely(path, pdf.value())))
+    const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value());
+    showOutcome(written.ok()
+                    ? Result<QString>(QStringLiteral("Exported to %1").arg(ShownPath(path)))
+                    : Result<QString>(written));
+    if (written.ok())
         warnOfCharactersWithoutGlyph(sections);
 }
 
 void TfrmTemplateResults::mnuPrintPreviewClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        return PreviewReportDocument(this, sections, caseDetails_);
+        return PreviewReportDocument(this, dialogs_, sections, caseDetails_);
     });
 }
 
 void TfrmTemplateResults::mnuPrintDocumentClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        return PrintReportDocument(this, sections, caseDetails_).outcome();
+        return PrintReportDocument(this, dialogs_, sections, caseDetails_);
     });
 }
 
 void TfrmTemplateResults::printDocument(
-    const std::function<Outcome(const std::vector<ReportSection> &)> &print) {
+    const std::function<Result<QString>(const std::vector<ReportSection> &)> &print) {
     const std::vector<ReportSection> sections = documentSections();
     if (sections.empty())
         return;
     warnOfCharactersWithoutGlyph(sections);
-    Succeeded(dialogs_, print(sections));
+    showOutcome(print(sections));
 }
 
 void TfrmTemplateResults::mnuCaseDetailsClick() {

@@ -3,6 +3,7 @@
 #include "file_dialogs.h"
 #include "printer_text_device.h"
 #include "qt_dialogs.h"
+#include "standard_streams.h"
 #include "template_form.h"
 #include "template_results.h"
 #include "window_wiring.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 int main(int argc, char *argv[]) {
+    zalk::GuardProcess();
     QApplication app(argc, argv);
     // The user's data folder (~/.local/share/ziredevev) is named after the program.
     QApplication::setApplicationName(QStringLiteral("ziredevev"));

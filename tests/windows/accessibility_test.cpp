@@ -67,6 +67,7 @@ class AccessibilityTest : public QObject {
     void hiddenControlsAreNotShowing();
     void ctrlSSavesAndSaysSoInTheStatus();
     void savedStatusGoesWhenTheReportChanges();
+    void saveExportAndPrintAreToldInTheStatusLineAndAnnounced();
     void documentItemsHaveKeys();
     void f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems();
     void f1ShowsTheVersionAndTheWindowsCarryTheIcon();
@@ -141,7 +142,7 @@ void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
     QTest::keyClick(before, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialog.proposed, QStringList{"results.txt"});
     QVERIFY(FileBytes(path).startsWith("\r\nZIREDEVEV.EXE"));
-    QCOMPARE(w.results->findChild<QLabel *>("saveStatus")->text(), "Saved to " + path);
+    QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(), "Saved to " + path);
     QCOMPARE(QApplication::focusWidget(), before);
     QVERIFY(w.dialogs.messages.empty()); // no box to dismiss
 }
@@ -149,7 +150,7 @@ void AccessibilityTest::ctrlSSavesAndSaysSoInTheStatus() {
 void AccessibilityTest::savedStatusGoesWhenTheReportChanges() {
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
-    auto *status = w.results->findChild<QLabel *>("saveStatus");
+    auto *status = w.results->findChild<QLabel *>("statusLine");
     w.compute();
     dialog.answers = {w.folder.filePath("results.txt")};
     w.resultsButton("cmdSaveOutput")->click();
@@ -222,6 +223,33 @@ void AccessibilityTest::f1ShowsTheVersionAndTheWindowsCarryTheIcon() {
     for (QWidget *window :
          {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
         QCOMPARE(window->windowIcon().cacheKey(), ProgramIcon().cacheKey());
+}
+
+// What each finished action did is in the status line, and a screen reader finds it there as
+// the line's name. (The offscreen platform has no assistive technology to send events to.)
+void AccessibilityTest::saveExportAndPrintAreToldInTheStatusLineAndAnnounced() {
+    ProgramWindows w;
+    w.compute();
+    auto *status = w.results->findChild<QLabel *>("statusLine");
+    QStringList told;
+    const auto tell = [&] {
+        QCOMPARE(accessible(status)->text(QAccessible::Name), status->text());
+        told << status->text();
+    };
+    const QString saved = w.folder.filePath("results.txt");
+    const QString exported = w.folder.filePath("results.pdf");
+    const QString printed = w.folder.filePath("printed.pdf");
+    w.saveDialog.answers = {saved, exported};
+    w.resultsButton("cmdSaveOutput")->click();
+    tell();
+    w.results->findChild<QAction *>("mnuExportPdf")->trigger();
+    tell();
+    w.textPrinter.pdfPath = printed;
+    w.results->findChild<QAction *>("mnuPrint")->trigger();
+    tell();
+    QCOMPARE(told, (QStringList{"Saved to " + saved, "Exported to " + exported,
+                                "Printed to " + printed}));
+    QVERIFY(w.dialogs.messages.empty());
 }
 
 QTEST_MAIN(AccessibilityTest)

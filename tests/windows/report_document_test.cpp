@@ -1,4 +1,5 @@
 #include "full_disk.h"
+#include "hang_guard.h"
 #include "program_config.h"
 #include "report_document.h"
 #include "results_report.h"
@@ -7,9 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,6 +25,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace zalk;
 using Kind = RecordingDialogs::Kind;
@@ -124,6 +129,8 @@ class ReportDocumentTest : public QObject {
     void everyComputeHasItsOwnSection();
     void previewAndPrintDialogOpenAndCloseWithoutPrinting();
     void printToAFileGivesTheSameDocument();
+    void printToAFifoThatNothingReadsNeverFreezesTheWindow();
+    void printToAnExistingFileAsksBeforeReplacingIt();
     void commandLineDocumentHasTheSameText();
     void failedExportKeepsTheEarlierFile();
     void noReportNoDocument();
@@ -267,6 +274,58 @@ void ReportDocumentTest::printToAFileGivesTheSameDocument() {
     const QString exported = w.folder.filePath("exported.pdf");
     exportPdf(w, dialog, exported);
     QCOMPARE(squeezed(pdfText(printed)), squeezed(pdfText(exported)));
+}
+
+namespace {
+// Chooses printing to `file` in the print dialog and presses its Print button, as a user does.
+void printToFileByButton(QPrintDialog *print, const QString &file) {
+    auto *printers = print->findChild<QComboBox *>("printers");
+    QVERIFY(printers);
+    printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+    print->findChild<QLineEdit *>("filename")->setText(file);
+    print->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+} // namespace
+
+// The print dialog's own check of a file opens it, which waits for ever on a FIFO nothing reads.
+void ReportDocumentTest::printToAFifoThatNothingReadsNeverFreezesTheWindow() {
+    ProgramWindows w;
+    w.compute();
+    const QString fifo = w.folder.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, fifo); });
+    {
+        HangGuard guard;
+        w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
+    }
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"Cannot create the file " + fifo.toStdString() +
+                                      ":\nIt is a FIFO that no program is reading."});
+}
+
+void ReportDocumentTest::printToAnExistingFileAsksBeforeReplacingIt() {
+    ProgramWindows w;
+    w.compute();
+    const QString file = w.folder.filePath("kept.pdf");
+    WriteBytes(file, "earlier");
+    bool stillOpen = false;
+    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+        printToFileByButton(print, file); // answered No
+        stillOpen = print->isVisible();
+        print->reject();
+    });
+    w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(w.dialogs.texts(Kind::Confirm),
+             std::vector<std::string>{file.toStdString() +
+                                      " already exists.\rDo you want to replace it?"});
+    QCOMPARE(FileBytes(file), QByteArray("earlier"));
+
+    w.dialogs.answers = {true};
+    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, file); });
+    w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
+    QVERIFY(FileBytes(file).startsWith("%PDF-"));
+    QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(), "Printed to " + file);
 }
 
 void ReportDocumentTest::commandLineDocumentHasTheSameText() {

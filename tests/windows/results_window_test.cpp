@@ -15,6 +15,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -43,7 +44,7 @@ class ResultsWindowTest : public QObject {
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheProgramRunning();
     void exitAsks();
-    void enterOnTheFocusedReturnButtonGoesBack();
+    void focusLandsOnTheNewReport();
     void windowSystemCloseIsRefused();
     void newestReportIsScrolledIntoView();
     void finalLineBreakStartsNoLine_data();
@@ -52,6 +53,8 @@ class ResultsWindowTest : public QObject {
     void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
     void saveOntoAFifoWritesThroughIt();
     void saveOntoAFifoThatNothingReadsSaysWhy();
+    void saveToAReaderThatStopsReadingFailsWhileTheWindowKeepsDrawing();
+    void saveToAReaderThatGoesAwayFailsAndTheProgramGoesOn();
     void theProgramsWiringMakesTheWindowAtTheFirstComputeOnly();
 };
 
@@ -144,13 +147,19 @@ void ResultsWindowTest::exitAsks() {
              (std::vector<std::string>{"Exit from program?", "Exit from program?"}));
 }
 
-void ResultsWindowTest::enterOnTheFocusedReturnButtonGoesBack() {
+// A screen reader starts where the new report starts; Tab leads on to the buttons.
+void ResultsWindowTest::focusLandsOnTheNewReport() {
     ProgramWindows w;
     w.compute();
-    QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdReturn"));
-    QTest::keyClick(w.resultsButton("cmdReturn"), Qt::Key_Return);
-    QVERIFY(!w.results->isVisible());
-    QVERIFY(w.worksheet->isVisible());
+    w.resultsButton("cmdReturn")->click();
+    w.worksheetButton("cmdCompute")->click();
+    QCOMPARE(w.results->focusWidget(), w.memoResults());
+    const QTextCursor caret = w.memoResults()->textCursor();
+    const QString text = w.memoResults()->toPlainText();
+    QCOMPARE(caret.position(), text.lastIndexOf(QString(36, '-')));
+    QTest::keyClick(w.memoResults(), Qt::Key_Tab);
+    QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdSaveOutput"));
+    QCOMPARE(w.memoResults()->toPlainText(), text);
 }
 
 void ResultsWindowTest::windowSystemCloseIsRefused() {
@@ -166,10 +175,10 @@ void ResultsWindowTest::windowSystemCloseIsRefused() {
     QCOMPARE(w.exits->count(), 0);
     QCOMPARE(w.reportLines().size(), 24);
 
-    // The program's own end (Exit answered Yes, the worksheet's close box) still closes it.
-    QEvent quit(QEvent::Quit);
-    QApplication::sendEvent(qApp, &quit);
-    QVERIFY(quit.isAccepted());
+    // The program's own end (Exit answered Yes, the worksheet's close box) still closes it: the
+    // application's quit closes every window so. (A quit event itself would leave this test
+    // process unable to run a nested event loop.)
+    QApplication::closeAllWindows();
     QVERIFY(!w.results->isVisible());
 }
 
@@ -267,7 +276,67 @@ void ResultsWindowTest::saveOntoAFifoThatNothingReadsSaysWhy() {
     QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
     QCOMPARE(w.dialogs.texts(Kind::Error)[0], "Cannot create the file " + fifo.toStdString() +
                                                   ":\nIt is a FIFO that no program is reading.");
-    QVERIFY(w.results->findChild<QLabel *>("saveStatus")->text().isEmpty());
+    QVERIFY(w.results->findChild<QLabel *>("statusLine")->text().isEmpty());
+}
+
+namespace {
+// A FIFO with a reader that opens it and then does what `then` says (as a shell command).
+struct FifoReader {
+    FifoReader(const QString &fifo, const QString &then) {
+        reader.start("sh", {"-c", "exec 3<\"$0\"; " + then, fifo});
+    }
+    ~FifoReader() {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    QProcess reader;
+};
+
+// More than a pipe holds, so that the write has to wait for the reader.
+void fillTheReport(ProgramWindows &w) {
+    w.compute();
+    w.memoResults()->appendPlainText(QString(200000, 'x'));
+}
+} // namespace
+
+void ResultsWindowTest::saveToAReaderThatStopsReadingFailsWhileTheWindowKeepsDrawing() {
+    ProgramWindows w;
+    fillTheReport(w);
+    const QString before = w.memoResults()->toPlainText();
+    const QString fifo = w.folder.filePath("stalled");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoReader stalled(fifo, "sleep 60");
+    QVERIFY(stalled.reader.waitForStarted());
+    w.saveDialog.answers = {fifo};
+    bool drawnMeanwhile = false;
+    QTimer::singleShot(500, [&] { drawnMeanwhile = true; });
+    {
+        HangGuard guard;
+        w.resultsButton("cmdSaveOutput")->click();
+    }
+    QVERIFY(drawnMeanwhile);
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"Cannot write the file " + fifo.toStdString() +
+                                      ":\nThe program reading it stopped taking data; the rest "
+                                      "was not written."});
+    QCOMPARE(w.memoResults()->toPlainText(), before);
+    QVERIFY(w.results->findChild<QLabel *>("statusLine")->text().isEmpty());
+}
+
+// The reader takes a little and ends: the program is not ended by the broken pipe.
+void ResultsWindowTest::saveToAReaderThatGoesAwayFailsAndTheProgramGoesOn() {
+    ProgramWindows w;
+    fillTheReport(w);
+    const QString fifo = w.folder.filePath("gone");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoReader leaving(fifo, "head -c 1000 <&3 >/dev/null");
+    QVERIFY(leaving.reader.waitForStarted());
+    w.saveDialog.answers = {fifo};
+    w.resultsButton("cmdSaveOutput")->click();
+    QCOMPARE(
+        w.dialogs.texts(Kind::Error),
+        std::vector<std::string>{"Cannot write the file " + fifo.toStdString() + ":\nBroken pipe"});
+    QVERIFY(w.results->isVisible());
 }
 
 QTEST_MAIN(ResultsWindowTest)

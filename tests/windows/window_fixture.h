@@ -35,7 +35,7 @@ class ScriptedSaveDialog : public SaveFileDialog {
 // Prints the results' text into `pdfPath` where a test names one, else on the default printer.
 class TestTextPrinter : public TextPrinter {
   public:
-    Outcome print(const QString &text, const QFont &font) override {
+    Result<QString> print(const QString &text, const QFont &font) override {
         return pdfPath.isEmpty() ? DefaultTextPrinter().print(text, font)
                                  : PdfTextPrinter(pdfPath).print(text, font);
     }

@@ -172,7 +172,7 @@ void WorksheetTest::computeShowsTheReportAndWritesTheDataFile() {
     QCOMPARE(w.reportLines(), Report20And30);
     QCOMPARE(FileBytes(w.dataFilePath()), QByteArray("20 30       "));
     QVERIFY(w.dialogs.messages.empty());
-    QCOMPARE(w.results->focusWidget(), w.resultsButton("cmdReturn"));
+    QCOMPARE(w.results->focusWidget(), w.memoResults());
 }
 
 void WorksheetTest::rejectedEntryStopsCompute_data() {

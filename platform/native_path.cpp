@@ -1,5 +1,11 @@
 #include "native_path.h"
 
+#include <QCoreApplication>
+
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zalk {
 
 namespace {
@@ -80,6 +86,28 @@ QString ShownPath(const QString &path) {
                            QString::number(path[i].unicode() - ByteStandIn, 16).toUpper()
                      : QString(path[i]);
     return shown;
+}
+
+FileKind KindOfFile(const QString &path) {
+    struct stat status {};
+    if (::stat(NativePath(path).constData(), &status) != 0)
+        return FileKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return FileKind::Regular;
+    return S_ISDIR(status.st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
+bool IsWritableFolder(const QString &path) {
+    return KindOfFile(path) == FileKind::Folder &&
+           ::access(NativePath(path).constData(), W_OK) == 0;
+}
+
+QString RunningProgramFile() {
+    char bytes[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", bytes, sizeof bytes);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof bytes))
+        return QCoreApplication::applicationFilePath();
+    return TextFromNativeBytes(QByteArray(bytes, static_cast<qsizetype>(length)));
 }
 
 } // namespace zalk

@@ -18,4 +18,15 @@ QByteArray NativePath(const QString &path);
 // A path for a message: each byte that is not UTF-8 shown as \xHH.
 QString ShownPath(const QString &path);
 
+// What a path names, found by its bytes (Qt's own file classes would lose a name that is not
+// UTF-8).
+enum class FileKind { Missing, Regular, Folder, Other };
+FileKind KindOfFile(const QString &path);
+
+// Whether the program may write into the folder `path`.
+bool IsWritableFolder(const QString &path);
+
+// The running program's own file, by the bytes of its name.
+QString RunningProgramFile();
+
 } // namespace zalk

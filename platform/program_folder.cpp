@@ -1,5 +1,6 @@
 #include "program_folder.h"
 
+#include "native_path.h"
 #include "program_config.h"
 #include "qt_text.h"
 
@@ -24,18 +25,24 @@ bool isSystemFolder(const QString &folder) {
 }
 } // namespace
 
-QString ProgramFolder() {
-    return QCoreApplication::applicationDirPath();
+namespace {
+// The folder part of a path as text; QFileInfo would not keep a name that is not UTF-8.
+QString folderOf(const QString &file) {
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : file.left(slash);
 }
+} // namespace
 
 QString DataFilePathBeside(const QString &programFile) {
-    return QDir(QFileInfo(programFile).absolutePath()).filePath(dataFileName());
+    const QString folder = folderOf(programFile);
+    return folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+           dataFileName();
 }
 
 DataFileLocation ChooseDataFileLocation(const QString &programFile, bool programFolderWritable,
                                         const QString &userDataFolder) {
     const QString beside = DataFilePathBeside(programFile);
-    if (programFolderWritable && !isSystemFolder(QFileInfo(programFile).absolutePath()))
+    if (programFolderWritable && !isSystemFolder(folderOf(programFile)))
         return {beside, QString(), false};
     return {QDir(userDataFolder).filePath(dataFileName()), beside, true};
 }
@@ -58,11 +65,14 @@ QString passwordDatabaseHome() {
 } // namespace
 
 DataFileLocation ProgramDataFileLocation() {
-    static const DataFileLocation location = ChooseDataFileLocation(
-        QCoreApplication::applicationFilePath(), QFileInfo(ProgramFolder()).isWritable(),
-        QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
-                          passwordDatabaseHome()))
-            .filePath(QCoreApplication::applicationName()));
+    static const DataFileLocation location = [] {
+        const QString programFile = RunningProgramFile();
+        return ChooseDataFileLocation(
+            programFile, IsWritableFolder(folderOf(programFile)),
+            QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
+                              passwordDatabaseHome()))
+                .filePath(QCoreApplication::applicationName()));
+    }();
     return location;
 }
 

@@ -4,9 +4,6 @@
 
 namespace zalk {
 
-// The folder of the running program's file.
-QString ProgramFolder();
-
 // The data file in the folder of `programFile`, whatever the folder's name holds.
 QString DataFilePathBeside(const QString &programFile);
 

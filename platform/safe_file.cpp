@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -17,10 +18,9 @@ namespace zalk {
 
 namespace {
 Outcome fail(const QString &what, const QString &path, const std::string &reason) {
-    return Outcome::Failed(
-        QStringLiteral("%1 %2:\n%3")
-            .arg(what, QDir::toNativeSeparators(path), QString::fromStdString(reason))
-            .toStdString());
+    return Outcome::Failed(QStringLiteral("%1 %2:\n%3")
+                               .arg(what, ShownPath(path), QString::fromStdString(reason))
+                               .toStdString());
 }
 
 Outcome fail(const QString &what, const QString &path, const QString &reason) {
@@ -58,9 +58,15 @@ Outcome RemoveFile(const QString &path) {
 }
 
 Result<QByteArray> ReadFileStart(const QString &path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    const int descriptor = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return fail(QStringLiteral("Cannot open the file"), path,
+                    QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return fail(QStringLiteral("Cannot open the file"), path, file.errorString());
+    }
     QByteArray bytes = file.read(limit);
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Cannot read the file"), path, file.errorString());

@@ -1,5 +1,6 @@
 #include "data_file_store.h"
 
+#include "native_path.h"
 #include "safe_file.h"
 #include "window_file_write.h"
 
@@ -22,15 +23,15 @@ Result<std::optional<QByteArray>> DataFileStore::readText() const {
     // Until the program has a folder of its own for the data file, it reads one it kept
     // elsewhere before; once it has (a Compute or Clear Data made it), never again.
     const bool ownFile = location_.earlierPath.isEmpty() ||
-                         QFileInfo::exists(QFileInfo(location_.path).absolutePath());
+                         KindOfFile(QFileInfo(location_.path).absolutePath()) != FileKind::Missing;
     const QString path = ownFile ? location_.path : location_.earlierPath;
     // A folder of the data file's name is no data file: there is nothing to say about it.
-    // A device or FIFO is never opened: it could block the start or never end.
-    const QFileInfo file(path);
-    if (file.exists() && !file.isDir() && !file.isFile())
-        return Outcome::Failed("The data file " + path.toStdString() +
+    // A device, FIFO or socket is never opened: it could block the start or never end.
+    const FileKind kind = KindOfFile(path);
+    if (kind == FileKind::Other)
+        return Outcome::Failed("The data file " + ShownPath(path).toStdString() +
                                " is not a regular file, so it was not read.");
-    if (!file.isFile())
+    if (kind != FileKind::Regular)
         return std::optional<QByteArray>();
     const Result<QByteArray> text = ReadFileStart(path, MaxDataFileBytes);
     if (!text.ok())

@@ -2,13 +2,14 @@
 
 #include "dialogs.h"
 #include "fonts.h"
-#include "window_placement.h"
+#include "window_fit.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace zalk {
@@ -258,8 +259,20 @@ void MatrixEntryWindow::reject() {}
 
 void MatrixEntryWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    // On the screen, not over the worksheet, which is hidden while the window is open.
-    CenterOnScreen(this);
+    // On the screen, not over the worksheet, which is hidden while the window is open; no larger
+    // than the screen allows.
+    if (!event->spontaneous())
+        PlaceOnScreen(this, QSize(WindowWidth, WindowHeight));
+}
+
+void MatrixEntryWindow::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    scrollArea_->setGeometry(rect());
+    // Smaller than designed, the window scrolls in whatever direction it must.
+    if (width() < WindowWidth)
+        scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (height() < WindowHeight)
+        scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 MatrixEntryOutcome ShowMatrixEntry(WorkingMatrixTable &matrix, MatrixOrder order,

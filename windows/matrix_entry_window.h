@@ -79,6 +79,7 @@ class MatrixEntryWindow : public QDialog {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     void createCells(QWidget *content);

@@ -56,15 +56,20 @@ void NotesField::resize(int height) {
 
 void NotesField::limitLength() {
     const QString text = memo_->toPlainText();
-    const int excess = static_cast<int>(text.size()) - NotesMaxLength;
+    // Characters, not UTF-16 units: an emoji counts once and is never cut in half.
+    int excess = static_cast<int>(text.toUcs4().size()) - NotesMaxLength;
     if (excess <= 0)
         return;
     const int insertedEnd = std::min(insertEnd_, static_cast<int>(text.size()));
-    const int cutStart = std::max(0, insertedEnd - excess);
+    int cutStart = insertedEnd;
+    for (; excess > 0 && cutStart > 0; --excess)
+        cutStart -= cutStart >= 2 && text[cutStart - 1].isLowSurrogate() &&
+                            text[cutStart - 2].isHighSurrogate()
+                        ? 2
+                        : 1;
     QTextCursor cursor(memo_->document());
     cursor.setPosition(cutStart);
-    cursor.setPosition(std::min(cutStart + excess, static_cast<int>(text.size())),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(insertedEnd, QTextCursor::KeepAnchor);
     {
         const QSignalBlocker blocker(memo_);
         cursor.removeSelectedText();

@@ -23,14 +23,14 @@ bool NumericEntryFilter::refusesKey(const QKeyEvent &event) {
     // Delete edits the field like the arrows do; only X11 gives it a text (DEL), no character.
     if (event.key() == Qt::Key_Delete)
         return false;
-    bool refused = false;
-    for (const QChar character : event.text()) {
-        if (const auto rejection = FilterNumericKey(character.unicode())) {
+    // One key, one verdict: a character beyond U+FFFF is one character, not two halves.
+    for (const char32_t character : event.text().toUcs4()) {
+        if (const auto rejection = FilterNumericKey(character)) {
             ShowRejection(dialogs_, *rejection);
-            refused = true;
+            return true;
         }
     }
-    return refused;
+    return false;
 }
 
 void NumericEntryFilter::checkLength(QLineEdit &field) {

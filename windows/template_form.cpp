@@ -14,7 +14,7 @@
 #include "program_icon.h"
 #include "qt_text.h"
 #include "results_report.h"
-#include "window_placement.h"
+#include "window_fit.h"
 #include "worksheet_entries.h"
 
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 
 namespace zalk {
@@ -55,7 +56,6 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
     FormCreate();
     if (inputFields_[0]->isVisibleTo(this))
         inputFields_[0]->setFocus(Qt::OtherFocusReason);
-    CenterOnScreen(this);
 }
 
 TfrmTemplate::~TfrmTemplate() {
@@ -195,6 +195,8 @@ bool TfrmTemplate::event(QEvent *event) {
 }
 
 void TfrmTemplate::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        PlaceOnScreen(this, client_->size());
     QWidget::showEvent(event);
     FormShow();
 }

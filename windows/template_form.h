@@ -115,6 +115,8 @@ class TfrmTemplate : public QWidget {
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;
 
+    // The designed client area, in a scroll area where the screen is too small for it.
+    QWidget *client_ = nullptr;
     QPlainTextEdit *DescripFld = nullptr;
     QFrame *Panel3 = nullptr;
     QLabel *lblComments = nullptr;

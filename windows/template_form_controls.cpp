@@ -6,6 +6,7 @@
 #include "item_grid.h"
 #include "program_config.h"
 #include "qt_text.h"
+#include "window_fit.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zalk {
 
@@ -75,22 +78,28 @@ void TfrmTemplate::createControls() {
     setObjectName(QStringLiteral("frmTemplate"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(SystemFont(13));
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(ClientWidth, ClientHeight);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScrollingClient(client_));
 
-    DescripFld = place(new QPlainTextEdit(this), "DescripFld", 12, 7, 768, 94);
+    DescripFld = place(new QPlainTextEdit(client_), "DescripFld", 12, 7, 768, 94);
     makeInformationText(DescripFld);
     DescripFld->setAccessibleName(QStringLiteral("Description"));
 
-    Panel3 = place(panel(this, QFrame::Raised), "Panel3", 12, 106, 768, 33);
+    Panel3 = place(panel(client_, QFrame::Raised), "Panel3", 12, 106, 768, 33);
     lblComments = fixedLabel(Panel3, "lblComments", QString(), 6, 8, 100, 17);
     lblComments->setFont(SystemFont(13, true));
 
-    Panel1 = place(panel(this, QFrame::Raised), "Panel1", 12, 143, 768, 346);
+    Panel1 = place(panel(client_, QFrame::Raised), "Panel1", 12, 143, 768, 346);
     createInputRows();
     createGridControls();
 
     // The notes field comes after the panels so that, grown to 70 pixels, it lies over Panel1.
-    memoComments = place(new QPlainTextEdit(QStringLiteral("memoComments"), this), "memoComments",
-                         112, 110, 666, 25);
+    memoComments = place(new QPlainTextEdit(QStringLiteral("memoComments"), client_),
+                         "memoComments", 112, 110, 666, 25);
     memoComments->setFont(CourierNewPixels(12));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setTabChangesFocus(true);
@@ -167,21 +176,21 @@ void TfrmTemplate::createGridControls() {
 }
 
 void TfrmTemplate::createButtons() {
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("Help with matrix..."), 16, 472, 177, 25,
+    cmdHelp = button(client_, "cmdHelp", QStringLiteral("Help with matrix..."), 16, 472, 177, 25,
                      SansFont(16));
-    pan1 = place(panel(this, QFrame::Sunken), "pan1", 12, 500, 768, 49);
+    pan1 = place(panel(client_, QFrame::Sunken), "pan1", 12, 500, 768, 49);
     const QFont bold = SystemFont(13, true);
     cmdReturn = button(pan1, "cmdReturn", QStringLiteral("Close Help"), 400, 6, 161, 37, bold);
-    cmdCompute = button(this, "cmdCompute", QStringLiteral("Compute"), 28, 506, 165, 37, bold);
+    cmdCompute = button(client_, "cmdCompute", QStringLiteral("Compute"), 28, 506, 165, 37, bold);
     btnclearData =
-        button(this, "btnclearData", QStringLiteral("Clear Data "), 220, 506, 161, 37, bold);
-    ExitBtn = button(this, "ExitBtn", QStringLiteral("Exit"), 603, 506, 161, 37, bold);
+        button(client_, "btnclearData", QStringLiteral("Clear Data "), 220, 506, 161, 37, bold);
+    ExitBtn = button(client_, "ExitBtn", QStringLiteral("Exit"), 603, 506, 161, 37, bold);
 }
 
 void TfrmTemplate::createHelpPanel() {
     pnlHelp = place(new QGroupBox(QStringLiteral(" Guidance in reading in a correlation matrix "
                                                  "from an external file :  "),
-                                  this),
+                                  client_),
                     "pnlHelp", 12, ClientHeight + 10, 768, 350);
     pnlHelp->setAutoFillBackground(true); // it covers the input rows entirely
 }

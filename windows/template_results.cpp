@@ -11,7 +11,7 @@
 #include "qt_text.h"
 #include "report_document.h"
 #include "window_file_write.h"
-#include "window_placement.h"
+#include "window_fit.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -63,10 +65,11 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, ResultsDevices device
 void TfrmTemplateResults::createControls() {
     setObjectName(QStringLiteral("frmTemplateResults"));
     setWindowTitle(QStringLiteral("Output"));
-    auto *client = new QWidget(this);
+    auto *client = new QWidget;
+    client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setFont(SansFont(11));
-    setCentralWidget(client);
+    setCentralWidget(ScrollingClient(client));
 
     auto *panel2 = new QFrame(client);
     panel2->setObjectName(QStringLiteral("Panel2"));
@@ -157,8 +160,9 @@ void TfrmTemplateResults::createMenu() {
         if (!statusLine_->text().isEmpty())
             ShowStatus(statusLine_, QString());
     });
-    setFixedSize(ClientWidth,
-                 ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
+    designedSize_ = QSize(ClientWidth, ClientHeight + bar->sizeHint().height() +
+                                           statusBar()->sizeHint().height());
+    setFixedSize(designedSize_);
 }
 
 void TfrmTemplateResults::FormCreate() {
@@ -166,7 +170,8 @@ void TfrmTemplateResults::FormCreate() {
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent *event) {
-    CenterOnScreen(this);
+    if (!event->spontaneous())
+        PlaceOnScreen(this, designedSize_);
     QMainWindow::showEvent(event);
     activateWindow();
 }

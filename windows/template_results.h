@@ -82,6 +82,7 @@ class TfrmTemplateResults : public QMainWindow {
 
     Dialogs &dialogs_;
     ResultsDevices devices_;
+    QSize designedSize_; // the client with the menu and the status line
     QString lastSavePath_;
     QString lastPdfPath_;
     QPlainTextEdit *memoResults = nullptr;

@@ -1,6 +1,14 @@
+#include "native_path.h"
 #include "program_folder.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace zalk;
 
@@ -14,7 +22,40 @@ class ProgramFolderTest : public QObject {
     void dataFileLocation();
     void userDataHome_data();
     void userDataHome();
+    void aCopyInAFolderNotNamedInUtf8KeepsItsDataFileBesideItself();
+    void tellWhereTheDataFileIs();
 };
+
+// Run by the test below in a copy of this program: prints where the data file is kept.
+void ProgramFolderTest::tellWhereTheDataFileIs() {
+    if (!qEnvironmentVariableIsSet("ZALK_TELL_DATA_FILE"))
+        QSKIP("Only in the copy the next test runs.");
+    std::fputs(NativePath(ProgramDataFileLocation().path).constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The running program's folder found by its bytes: a name in another encoding is still the
+// folder the copy may write.
+void ProgramFolderTest::aCopyInAFolderNotNamedInUtf8KeepsItsDataFileBesideItself() {
+    QTemporaryDir base;
+    const QByteArray folder = QFile::encodeName(base.path()) + "/pr\xF6gram";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray copy = folder + "/program_folder_test";
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), base.filePath("copy")));
+    QCOMPARE(::rename(QFile::encodeName(base.filePath("copy")).constData(), copy.constData()), 0);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZALK_TELL_DATA_FILE", "1");
+    environment.insert("XDG_DATA_HOME", base.filePath("share"));
+    process.setProcessEnvironment(environment);
+    // Started through a link with a plain name; the program's own file is the copy itself.
+    const QString link = base.filePath("run");
+    QCOMPARE(::symlink(copy.constData(), QFile::encodeName(link).constData()), 0);
+    process.start(link, {"tellWhereTheDataFileIs", "-o", "/dev/null,txt"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardOutput(), folder + "/zalk.txt");
+    std::filesystem::remove_all(folder.toStdString()); // QTemporaryDir cannot name it
+}
 
 void ProgramFolderTest::userDataHome_data() {
     QTest::addColumn<QString>("xdgDataHome");

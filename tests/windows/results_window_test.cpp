@@ -61,7 +61,7 @@ class ResultsWindowTest : public QObject {
 void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
     ProgramWindows w;
     TfrmTemplateResults &results = *w.results;
-    QCOMPARE(results.centralWidget()->size(), QSize(792, 554));
+    QCOMPARE(results.findChild<QWidget *>("client")->size(), QSize(792, 554));
     QVERIFY(!(results.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(results.windowFlags() & Qt::WindowSystemMenuHint));
     QCOMPARE(w.memoResults()->lineWrapMode(), QPlainTextEdit::WidgetWidth);

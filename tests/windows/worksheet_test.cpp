@@ -2,6 +2,8 @@
 #include "example_report.h"
 #include "full_disk.h"
 #include "hang_guard.h"
+#include "native_path.h"
+#include "program_folder.h"
 #include "safe_file.h"
 #include "window_fixture.h"
 
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace zalk;
@@ -72,6 +75,8 @@ class WorksheetTest : public QObject {
     void keysWithoutACharacterEditTheField();
     void fullNotesKeepWhatWasWritten_data();
     void fullNotesKeepWhatWasWritten();
+    void notesHoldTwoHundredAndFiftyCharactersOfAnyKind();
+    void aCharacterBeyondTheFirstPlaneIsRefusedOnce();
     void computeWithoutBothScaleFieldsScoresNothing_data();
     void computeWithoutBothScaleFieldsScoresNothing();
     void clickOnFieldOneReachesItUnderGrownNotes();
@@ -84,6 +89,7 @@ class WorksheetTest : public QObject {
     void clearedEntriesOfAnInstalledCopyDoNotComeBack();
     void dataFolderThatCannotBeMadeSaysWhy();
     void pastedLongEntryGivesAShortMessage();
+    void aCopyInAFolderWhoseNameIsNotUtf8KeepsItsDataBesideItself();
 };
 
 void WorksheetTest::startsWithTheProgramsControlsOnly() {
@@ -419,6 +425,11 @@ void WorksheetTest::fullNotesKeepWhatWasWritten_data() {
     QTest::newRow("typed, one fits") << 249 << "ab" << false << "a";
     QTest::newRow("pasted into full notes") << 250 << "PASTE" << true << "";
     QTest::newRow("pasted, three fit") << 247 << "PASTE" << true << "PAS";
+    // A character beyond U+FFFF is one character, kept whole or not at all.
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("emoji as the last character") << 249 << grin + grin << true << grin;
+    QTest::newRow("emoji into full notes") << 250 << grin << true << "";
+    QTest::newRow("emoji after one that fits") << 249 << "a" + grin << true << "a";
 }
 
 void WorksheetTest::fullNotesKeepWhatWasWritten() {
@@ -442,6 +453,31 @@ void WorksheetTest::fullNotesKeepWhatWasWritten() {
         QTest::keyClicks(notes, inserted);
     QCOMPARE(notes->toPlainText(), written.left(10) + kept + written.mid(10));
     QCOMPARE(notes->textCursor().position(), 10 + kept.size());
+}
+
+void WorksheetTest::notesHoldTwoHundredAndFiftyCharactersOfAnyKind() {
+    ProgramWindows w;
+    auto *notes = w.worksheet->findChild<QPlainTextEdit *>("memoComments");
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    notes->setFocus();
+    notes->insertPlainText(grin.repeated(300));
+    QCOMPARE(notes->toPlainText(), grin.repeated(250));
+    w.compute();
+    // The notes' shown lines go into the report: every character whole, none lost.
+    const QString report = w.memoResults()->toPlainText();
+    QCOMPARE(report.count(grin), 250);
+    QVERIFY(!report.contains(QLatin1Char('?')) && !report.contains(QChar(0xFFFD)));
+}
+
+// An emoji is one key press and one character: one beep and one message, not one per half.
+void WorksheetTest::aCharacterBeyondTheFirstPlaneIsRefusedOnce() {
+    ProgramWindows w;
+    QTest::sendKeyEvent(QTest::Click, w.field(1), Qt::Key_unknown,
+                        QString::fromUtf8("\xF0\x9F\x98\x80"), Qt::NoModifier);
+    QCOMPARE(w.dialogs.messages,
+             (std::vector<RecordingDialogs::Message>{
+                 {Kind::Beep, {}}, {Kind::Warning, "INPUT ERROR\r\rEnter numeric data only."}}));
+    QCOMPARE(w.field(1)->text(), QString());
 }
 
 void WorksheetTest::computeWithoutBothScaleFieldsScoresNothing_data() {
@@ -626,6 +662,31 @@ void WorksheetTest::pastedLongEntryGivesAShortMessage() {
     QVERIFY2(message.find("... (a number of 301 digits)  )") != std::string::npos, message.c_str());
     for (const QString &line : QString::fromStdString(message).split('\r'))
         QVERIFY2(line.size() < 180, qPrintable(line)); // a line a message box shows within a screen
+}
+
+// A portable copy unpacked into a folder named in another encoding: the folder is found by its
+// bytes, so the copy writes and reads its data file there and nowhere else.
+void WorksheetTest::aCopyInAFolderWhoseNameIsNotUtf8KeepsItsDataBesideItself() {
+    QTemporaryDir base;
+    const QByteArray folderBytes = QFile::encodeName(base.path()) + "/pr\xF6gram";
+    QCOMPARE(::mkdir(folderBytes.constData(), 0700), 0);
+    const QString programFile = TextFromNativeBytes(folderBytes + "/ziredevev");
+    const DataFileLocation location = ChooseDataFileLocation(
+        programFile, IsWritableFolder(TextFromNativeBytes(folderBytes)), base.filePath("share"));
+    QCOMPARE(NativePath(location.path), folderBytes + "/zalk.txt");
+    {
+        ProgramWindows w(ProgramWorksheetSettings, location.path);
+        w.compute("25", "31");
+        QVERIFY(w.dialogs.messages.empty());
+    }
+    struct stat status {};
+    QCOMPARE(::stat(folderBytes.constData() + QByteArray("/zalk.txt"), &status), 0);
+    QVERIFY(!QFile::exists(base.filePath("share")));
+    {
+        ProgramWindows again(ProgramWorksheetSettings, location.path);
+        QVERIFY(again.worksheet->previousDataFound());
+    }
+    std::filesystem::remove_all(folderBytes.toStdString()); // QTemporaryDir cannot name it
 }
 
 QTEST_MAIN(WorksheetTest)

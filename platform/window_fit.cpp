@@ -1,0 +1,57 @@
+#include "window_fit.h"
+
+#include "window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zalk {
+
+namespace {
+// The window manager's frame around a window not yet shown: its own once it has one, else room
+// for a title bar and borders.
+QSize frameAround(const QWidget *window) {
+    const QSize known = window->frameGeometry().size() - window->size();
+    return known.isEmpty() || !window->isVisible() ? QSize(16, 48) : known;
+}
+} // namespace
+
+QScrollArea *ScrollingClient(QWidget *client) {
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("clientScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(client);
+    area->setWidgetResizable(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Keyboard focus moving to a control out of sight scrolls it into view.
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
+}
+
+void FitToScreen(QWidget *window, QSize designed) {
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->setFixedSize(designed);
+        return;
+    }
+    const QSize room = screen->availableGeometry().size() - frameAround(window);
+    window->setFixedSize(std::min(designed.width(), std::max(room.width(), 1)),
+                         std::min(designed.height(), std::max(room.height(), 1)));
+}
+
+void PlaceOnScreen(QWidget *window, QSize designed) {
+    const auto place = [window, designed] {
+        FitToScreen(window, designed);
+        CenterOnScreen(window);
+    };
+    place();
+    QTimer::singleShot(0, window, place);
+}
+
+} // namespace zalk

@@ -16,7 +16,7 @@ std::string AboutText() {
     return std::string(ProgramName) + " " + std::string(ProgramVersion) +
            "\r\rScoring and analysis program for the proxy-rating version of the ZALK memory "
            "questionnaire.\r\rThe norms, reliabilities and difference statistics it uses are "
-           "listed in its README.";
+           "listed at the foot of every page of its clinical report document (Export PDF...).";
 }
 
 } // namespace zalk

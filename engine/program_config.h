@@ -43,7 +43,7 @@ inline constexpr std::string_view GridColumnsTitle = "Column names";
 // Where the figures come from, as it opens the description.
 inline constexpr std::string_view NormsStatement =
     "This program uses the norms, reliabilities and difference statistics that are built into "
-    "it and listed in its README.";
+    "it and listed in its PDF report.";
 
 inline constexpr std::string_view DescriptionBody =
     "The program: 1) Converts raw proxy-ratings on the ZALK Retrospective, Prospective, and Total "

@@ -179,7 +179,13 @@ Result<Command> ReadCommandLine(int argc, char *argv[]) {
     const Options options;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(Description));
-    parser.addHelpOption();
+    // Qt's own help option offers --help-all for Qt's options, which this program does not take;
+    // --help-all stays accepted, unlisted, as --help.
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit.")));
+    QCommandLineOption helpAll(QStringLiteral("help-all"), QStringLiteral("Show this help."));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(helpAll);
     parser.addVersionOption();
     options.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("RETROSPECTIVE"),

@@ -447,6 +447,11 @@ TEST(ZalkScore, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("RETROSPECTIVE"), std::string::npos);
     EXPECT_NE(help.out.find("3  the report or a file cannot be written"), std::string::npos);
+    // Qt's own options are not taken, so none is offered; --help-all still shows this help.
+    EXPECT_EQ(help.out.find("--help-all"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("Qt"), std::string::npos) << help.out;
+    EXPECT_EQ(runCommand(Program + " --help-all").out, help.out);
+    EXPECT_NE(help.out.find("--quiet"), std::string::npos);
     const ProcessResult version = runCommand(Program + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zalk-score " + std::string(zalk::ProgramVersion) + "\n");

@@ -2,7 +2,7 @@
 
 #include "window_placement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -29,8 +29,12 @@ QScrollArea *ScrollingClient(QWidget *client) {
     area->setWidgetResizable(false);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Keyboard focus moving to a control out of sight scrolls it into view.
     area->setFocusPolicy(Qt::NoFocus);
+    // The control with the keyboard focus is always in sight, however the focus got there.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
     return area;
 }
 
@@ -51,7 +55,13 @@ void PlaceOnScreen(QWidget *window, QSize designed) {
         CenterOnScreen(window);
     };
     place();
-    QTimer::singleShot(0, window, place);
+    QTimer::singleShot(0, window, [window, place] {
+        place();
+        // A control focused before the window was shown is brought into sight now.
+        if (auto *area = window->findChild<QScrollArea *>(QStringLiteral("clientScroll"));
+            area && window->focusWidget() && area->widget()->isAncestorOf(window->focusWidget()))
+            area->ensureWidgetVisible(window->focusWidget());
+    });
 }
 
 } // namespace zalk

@@ -88,6 +88,10 @@ std::size_t CsvParser::plainRunAt(std::string_view chunk, std::size_t at) const 
 }
 
 void CsvParser::feed(std::string_view chunk) {
+    parse(decoder_.feed(chunk));
+}
+
+void CsvParser::parse(std::string_view chunk) {
     std::size_t i = 0;
     // The byte-order mark may arrive split over chunks; bytes that turn out not to be one are text.
     while (!started_ && i < chunk.size()) {
@@ -99,7 +103,7 @@ void CsvParser::feed(std::string_view chunk) {
             started_ = true;
             const std::string partial(ByteOrderMark.substr(0, bomMatched_));
             bomMatched_ = 0;
-            feed(partial);
+            parse(partial);
         }
     }
     for (; i < chunk.size(); ++i) {
@@ -171,11 +175,12 @@ void CsvParser::feed(std::string_view chunk) {
 }
 
 void CsvParser::finish() {
+    parse(decoder_.finish());
     if (!started_ && bomMatched_ > 0) {
         started_ = true;
         const std::string partial(ByteOrderMark.substr(0, bomMatched_));
         bomMatched_ = 0;
-        feed(partial);
+        parse(partial);
     }
     if (state_ == State::Quoted)
         record_.unterminatedQuote = true;

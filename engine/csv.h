@@ -1,5 +1,7 @@
 #pragma once
 
+#include "csv_input_decoder.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +28,8 @@ struct CsvRecord {
 };
 
 // Reads CSV as RFC 4180 describes it, fed in chunks of any size: quoted fields with doubled
-// quotes and line breaks inside, CRLF or LF line ends, a leading UTF-8 byte-order mark.
+// quotes and line breaks inside, CRLF, LF or CR line ends, a leading UTF-8 byte-order mark; a
+// file in UTF-16 with its byte-order mark is read as its UTF-8 text (see CsvInputDecoder).
 // A quote inside an unquoted field, or text after a closing quote, is kept as text.
 class CsvParser {
   public:
@@ -39,6 +42,7 @@ class CsvParser {
     void finish();
 
   private:
+    void parse(std::string_view text);
     void endField();
     void endRecord();
     void append(char c);
@@ -50,6 +54,7 @@ class CsvParser {
     std::size_t plainRunAt(std::string_view chunk, std::size_t at) const;
 
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCr };
+    CsvInputDecoder decoder_;
     char delimiter_;
     RecordHandler onRecord_;
     State state_ = State::FieldStart;

@@ -14,7 +14,7 @@ packages=(
   cups cups-client libcups2-dev
   dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen
-  chromium
+  chromium firefox-esr
   xvfb xauth x11-utils xdotool openbox
 )
 # Node.js for the page's tests: Debian's, unless the machine has one already.

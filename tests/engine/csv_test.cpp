@@ -108,6 +108,37 @@ TEST(CsvParser, RowWithMoreCellsThanTheLimitIsMarkedAndNotKept) {
     EXPECT_EQ(records[3].fields, (std::vector<std::string>{"20", "30"}));
 }
 
+namespace {
+// `text` (ASCII and a few characters beyond) in UTF-16 with its byte-order mark.
+std::string utf16(const std::u16string &text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+} // namespace
+
+TEST(CsvParser, Utf16FilesAreReadAsTheirText) {
+    // What a spreadsheet saves as "Unicode text": UTF-16 with its mark, here with a character
+    // beyond U+FFFF (a surrogate pair) that a chunk may split.
+    const std::u16string text = u"retrospective;prospective;note\r\n20;30;Jos\u00e9 \U0001F600\r\n";
+    const Rows expected = {{"retrospective", "prospective", "note"},
+                           {"20", "30", "Jos\xC3\xA9 \xF0\x9F\x98\x80"}};
+    for (const bool little : {true, false})
+        for (std::size_t chunk : {1u, 2u, 3u, 1000u})
+            EXPECT_EQ(fields(parse(utf16(text, little), chunk, ';')), expected)
+                << (little ? "little" : "big") << " endian, chunks of " << chunk;
+    // A lone surrogate and an odd last byte are replaced, never passed on as broken UTF-8.
+    EXPECT_EQ(fields(parse(utf16(std::u16string{u'a', 0xD800, u'b'}, true) + "x", 1)),
+              (Rows{{"a\xEF\xBF\xBD"
+                     "b\xEF\xBF\xBD"}}));
+    // Text that only begins like a mark is read as it is.
+    EXPECT_EQ(fields(parse("\xFFx\n", 1)), (Rows{{"\xFFx"}}));
+    EXPECT_EQ(fields(parse("\xFE", 1)), (Rows{{"\xFE"}}));
+}
+
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {
     std::string out;
     for (const char *field : {"plain", "a,b", "say \"x\"", "two\nlines", "semi;colon"}) {

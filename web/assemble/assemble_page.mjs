@@ -2,7 +2,8 @@
 // from a file: the engine's own texts (title, description, labels) written into the markup, so
 // that it reads whole from its first paint and even when the scorer cannot be loaded; the module
 // (base64) just before the loader, which is inline; the CSV worker's script as text. Beside it the
-// manifest, the icons, and the service worker with a cache named after what it holds.
+// manifest, the icons, and the service worker with a cache named after what it holds (and one
+// that withdraws the page).
 //   node assemble_page.mjs SOURCE_FOLDER ZALK_WASM ICON_FOLDER OUTPUT_FOLDER
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -47,6 +48,12 @@ page = page.replace(tag, () => '<script id="csvWorkerSource" type="text/plain">\
                              '<script id="loader">\n' + engineScript + readFileSync(source('zalk.js'), 'utf8') +
                              '</script>');
 
+// The build's name, for the offline copy and for the page itself (a tab learns so that a newer
+// build has taken over): taken from the page before the name is written into it.
+const buildId = createHash('sha256').update(page).digest('hex').slice(0, 16);
+if (!page.includes('{{build}}')) throw new Error('index.html lost {{build}}');
+page = page.replace('{{build}}', buildId);
+
 const beyondAscii = page.match(/[^\x00-\x7f]/u);
 if (beyondAscii) throw new Error(`index.html holds ${beyondAscii[0]}: write it as a reference or an escape`);
 
@@ -55,6 +62,7 @@ writeFileSync(output('index.html'), page);
 copyFileSync(source('manifest.webmanifest'), output('manifest.webmanifest'));
 for (const size of [48, 128, 256])
   copyFileSync(path.join(iconFolder, `ziredevev-${size}.png`), output(`icons/ziredevev-${size}.png`));
-// A new build replaces the old offline copy.
-const buildId = createHash('sha256').update(page).digest('hex').slice(0, 16);
+// A new build replaces the old offline copy; the withdrawing service worker is there for an
+// operator to put in its place (see the README).
 writeFileSync(output('sw.js'), readFileSync(source('sw.js'), 'utf8').replace('@BUILD_ID@', buildId));
+copyFileSync(source('sw-withdraw.js'), output('sw-withdraw.js'));

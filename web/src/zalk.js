@@ -107,8 +107,11 @@
     if (key === StateKey && keep()) sessionStorage.removeItem(StateKey);
   }
 
+  // Leaving asks first while something would be lost: reports neither saved nor copied, a CSV
+  // file being scored, or a scored file not yet downloaded.
   function warnBeforeLeaving(event) {
-    if (!state.unsaved || $('memoResults').value.length === 0) return;
+    const unsavedReports = state.unsaved && $('memoResults').value.length > 0;
+    if (!unsavedReports && !csvRun && !(downloadUrl && !downloaded)) return;
     event.preventDefault();
     event.returnValue = '';
   }
@@ -166,9 +169,11 @@
     // The separator belongs to the text box, where reports follow each other, not to the print.
     const ownLines = start > 0 ? verdict.lines.slice(1) : verdict.lines;
     state.computes.push({ lines: ownLines, profile: verdict.profile, scoredAt: scoringTime(),
-                          decimalSeparator: decimalSeparator() });
+                          decimalSeparator: decimalSeparator(),
+                          entries: [$('txtInput1').value.trim(), $('txtInput2').value.trim()] });
     state.unsaved = true;
-    drawProfile(verdict.profile);
+    forgetClear();
+    showNewestProfile();
     $('status').textContent = 'Report added.';
     // The report is shown first; scrolling to it waits for the frame that lays it out, and what
     // is only kept (the tab's copy, the printout) comes once that frame is drawn.
@@ -184,17 +189,62 @@
 
   // The worksheet's key filter: a refused character is not typed, the text and the caret stay
   // as they were, and the message says why. Pasted text passes, as on the desktop.
-  function filterTyped(event) {
-    if (!engine || (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText') || !event.data)
-      return;
-    for (const character of event.data) {
+  function refusedIn(text) {
+    for (const character of text) {
       const verdict = call('zalk_check_key', character.codePointAt(0));
-      if (!verdict.accepted) {
-        event.preventDefault();
-        tell(verdict.message);
-        return;
-      }
+      if (!verdict.accepted) return verdict;
     }
+    return null;
+  }
+
+  function filterTyped(event) {
+    if (!engine || event.inputType !== 'insertText' || !event.data) return;
+    const refused = refusedIn(event.data);
+    if (!refused) return;
+    event.preventDefault();
+    tell(refused.message);
+  }
+
+  // What a composition types (a dead key and its letter, an emoji picker, an input method) cannot
+  // be refused as it is typed; once it is in, a refused character takes the field back to what it
+  // held before, caret and all. Pasted and dropped text passes, as above.
+  const lastAccepted = new Map();
+  function acceptFieldAsItIs(field) {
+    lastAccepted.set(field, { value: field.value, caret: field.selectionStart });
+  }
+
+  // The text a change put in: what stands between the parts it left alone.
+  function insertedText(before, after) {
+    let start = 0;
+    while (start < before.length && start < after.length && before[start] === after[start]) start++;
+    let end = 0;
+    while (end < before.length - start && end < after.length - start &&
+           before[before.length - 1 - end] === after[after.length - 1 - end]) end++;
+    return after.slice(start, after.length - end);
+  }
+
+  // Whether a refused character was taken back.
+  function checkComposed(event) {
+    const field = event.target;
+    if (event.isComposing) return false;
+    const passes = ['insertFromPaste', 'insertFromDrop', 'deleteContentBackward', 'deleteContentForward',
+                    'deleteByCut', 'deleteWordBackward', 'deleteWordForward', 'historyUndo', 'historyRedo'];
+    const before = lastAccepted.get(field) ?? { value: '', caret: 0 };
+    const refused = passes.includes(event.inputType) ? null : refusedIn(insertedText(before.value, field.value));
+    if (refused) {
+      field.value = before.value;
+      field.setSelectionRange(before.caret, before.caret);
+      tell(refused.message);
+    }
+    acceptFieldAsItIs(field);
+    return refused !== null;
+  }
+
+  // An entry changed: what was said about the last Compute no longer applies.
+  function entryEdited() {
+    if ($('message').textContent) tell('');
+    $('status').textContent = '';
+    keep();
   }
 
   function checkLength(event) {
@@ -202,6 +252,7 @@
     const verdict = call('zalk_check_length', field.value);
     if (verdict.accepted) return;
     field.value = verdict.kept;
+    acceptFieldAsItIs(field);
     refuse(verdict, field);
     keep();
   }
@@ -211,8 +262,10 @@
     const notes = event.target;
     if (!event.data && event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop') return;
     const adding = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-    const selected = notes.selectionEnd - notes.selectionStart;
-    const room = NotesMaxLength - (notes.value.length - selected);
+    // Characters, not UTF-16 units: an emoji counts once, as on the desktop.
+    const characters = (text) => [...text].length;
+    const selected = characters(notes.value.slice(notes.selectionStart, notes.selectionEnd));
+    const room = NotesMaxLength - (characters(notes.value) - selected);
     if ([...adding].length <= room) return;
     event.preventDefault();
     const fitting = [...adding].slice(0, Math.max(0, room)).join('');
@@ -231,12 +284,19 @@
     return element;
   }
 
-  // The three T scores with their 95% limits, as the document's chart draws them.
-  function chartInto(chart, profile) {
+  // The three T scores with their 95% limits, as the document's chart draws them, laid out in
+  // `width` units that stand for CSS pixels on the screen (the text stays 12 px): on a narrow
+  // screen each scale's name and figures stand above its row, and the plot takes the width.
+  const WideChart = 700;
+  function chartInto(chart, profile, width = WideChart) {
     chart.querySelectorAll(':scope > :not(title)').forEach((e) => e.remove());
-    const left = 110, right = 560, top = 20, rowHeight = 34;
+    const narrow = width < 520;
+    const left = narrow ? 10 : 110, right = narrow ? width - 10 : 560, top = 20;
+    const rowHeight = narrow ? 50 : 34;
     const x = (t) => left + ((t - profile.low) / (profile.high - profile.low)) * (right - left);
     const bottom = top + 3 * rowHeight;
+    const height = bottom + (narrow ? 56 : 50);
+    chart.setAttribute('viewBox', `0 0 ${width} ${height}`);
     chart.append(svg('rect', { x: x(profile.bandLow), y: top, width: x(profile.bandHigh) - x(profile.bandLow),
                                height: bottom - top, fill: '#e0e0e0' }));
     chart.append(svg('line', { x1: x(profile.mean), x2: x(profile.mean), y1: top, y2: bottom, stroke: '#808080',
@@ -247,23 +307,37 @@
       chart.append(svg('line', { x1: x(tick), x2: x(tick), y1: bottom, y2: bottom + 5, stroke: '#808080' }));
       chart.append(svg('text', { x: x(tick), y: bottom + 18, 'text-anchor': 'middle', class: 'tick' }, String(tick)));
     }
-    chart.append(svg('text', { x: (left + right) / 2, y: bottom + 36, 'text-anchor': 'middle' },
-                     `T score (mean ${profile.mean}, SD 10; shaded band ${profile.bandLow} to ${profile.bandHigh})`));
+    const axis = narrow ? [`T score (mean ${profile.mean}, SD 10;`, `shaded band ${profile.bandLow} to ${profile.bandHigh})`]
+                        : [`T score (mean ${profile.mean}, SD 10; shaded band ${profile.bandLow} to ${profile.bandHigh})`];
+    axis.forEach((line, i) => chart.append(svg('text', { x: (left + right) / 2, y: bottom + 36 + 16 * i,
+                                                           'text-anchor': 'middle' }, line)));
     profile.scales.forEach((scale, row) => {
-      const y = top + (row + 0.5) * rowHeight;
+      const y = top + (row + 0.5) * rowHeight + (narrow ? 8 : 0);
+      const figures = `${scale.t} (${scale.lower} to ${scale.upper})`;
       const group = svg('g', { class: 'scale' });
-      group.append(svg('text', { x: left - 8, y: y + 4, 'text-anchor': 'end' }, scale.name));
+      if (narrow) {
+        group.append(svg('text', { x: left, y: y - 12 }, `${scale.name} ${figures}`));
+      } else {
+        group.append(svg('text', { x: left - 8, y: y + 4, 'text-anchor': 'end' }, scale.name));
+        group.append(svg('text', { x: right + 8, y: y + 4 }, figures));
+      }
       group.append(svg('line', { x1: x(scale.lower), x2: x(scale.upper), y1: y, y2: y, stroke: '#000', 'stroke-width': 2, class: 'limits' }));
       for (const end of [scale.lower, scale.upper])
         group.append(svg('line', { x1: x(end), x2: x(end), y1: y - 5, y2: y + 5, stroke: '#000', 'stroke-width': 1.5 }));
-      group.append(svg('circle', { cx: x(scale.t), cy: y, r: 6, fill: '#000' }));
-      group.append(svg('text', { x: right + 8, y: y + 4 }, `${scale.t} (${scale.lower} to ${scale.upper})`));
+      group.append(svg('circle', { cx: x(scale.t), cy: y, r: narrow ? 5 : 6, fill: '#000' }));
       chart.append(group);
     });
   }
 
-  function drawProfile(profile) {
-    chartInto($('profile'), profile);
+  // Which raw sums the chart shows, said under it.
+  function chartCaption(entries) {
+    return entries ? `Newest report: raw sums ${entries[0]} (Retrospective) and ${entries[1]} (Prospective)` : '';
+  }
+
+  function drawProfile(profile, entries) {
+    const chart = $('profile');
+    chartInto(chart, profile, Math.min(WideChart, Math.round(chart.parentElement.clientWidth) || WideChart));
+    $('profileCaption').textContent = chartCaption(entries);
     const rows = $('profileTable').tBodies[0];
     rows.replaceChildren(...profile.scales.map((scale) => {
       const row = document.createElement('tr');
@@ -283,13 +357,14 @@
   // The chart and its table show the tab's newest Compute, or nothing.
   function showNewestProfile() {
     const newest = state.computes[state.computes.length - 1];
-    if (newest) drawProfile(newest.profile);
+    if (newest) drawProfile(newest.profile, newest.entries);
     else clearProfile();
   }
 
   function clearProfile() {
     $('profile').querySelectorAll(':scope > :not(title)').forEach((e) => e.remove());
     $('profileTable').tBodies[0].replaceChildren();
+    $('profileCaption').textContent = '';
   }
 
   // What printing the page gives: for every Compute its own section with the title, when it
@@ -303,9 +378,10 @@
 
   function drawPrintout() {
     const printout = $('printout');
+    const drawn = () => printout.querySelectorAll(':scope > section');
     // Sections already drawn stay; only new Computes are added.
-    while (printout.children.length > state.computes.length) printout.lastChild.remove();
-    printout.append(...state.computes.slice(printout.children.length).map((scored) => {
+    while (drawn().length > state.computes.length) drawn()[drawn().length - 1].remove();
+    printout.append(...state.computes.slice(drawn().length).map((scored) => {
       const section = document.createElement('section');
       const title = document.createElement('h2');
       title.textContent = $('title').textContent;
@@ -352,13 +428,69 @@
     $('status').textContent = 'Report saved as results.txt.';
   }
 
+  // Clear results empties the reports; until the next change it can be undone.
+  let cleared = null;
   function clearResults() {
+    if ($('memoResults').value.length === 0 && state.computes.length === 0) return;
+    cleared = { state, results: $('memoResults').value };
     $('memoResults').value = '';
-    clearProfile();
     state = { computes: [], unsaved: false };
+    showNewestProfile();
     keep();
     drawPrintout();
     $('status').textContent = 'Results cleared.';
+    $('undoClear').hidden = false;
+  }
+
+  function undoClear() {
+    if (!cleared) return;
+    state = cleared.state;
+    $('memoResults').value = cleared.results;
+    forgetClear();
+    showNewestProfile();
+    keep();
+    drawPrintout();
+    $('status').textContent = 'Results restored.';
+    $('memoResults').focus();
+  }
+
+  function forgetClear() {
+    cleared = null;
+    $('undoClear').hidden = true;
+  }
+
+  // One case at a time: the entries and notes of the last person go, and the reports stay or go
+  // as the user says.
+  function newCase() {
+    const dialog = $('newCase');
+    dialog.returnValue = '';
+    dialog.showModal();
+  }
+
+  function startNewCase() {
+    const choice = $('newCase').returnValue;
+    if (choice !== 'keep' && choice !== 'clear') return;
+    for (const field of fields()) {
+      field.value = '';
+      acceptFieldAsItIs(field);
+    }
+    $('memoComments').value = '';
+    tell('');
+    if (choice === 'clear') clearResults();
+    $('status').textContent = choice === 'clear' ? 'New case: entries, notes and reports cleared.'
+                                                 : 'New case: entries and notes cleared; the reports stay.';
+    keep();
+    $('txtInput1').focus();
+  }
+
+  // ---- A newer build of the page ---------------------------------------------------------
+
+  // The service worker says which build answers the page now; a newer one than this tab's means
+  // the next load shows it. The tab's work is kept across the reload.
+  const ownBuild = document.querySelector('meta[name="zalk-build"]')?.content;
+  function noticeBuild(event) {
+    const build = event.data?.zalkBuild;
+    if (typeof build === 'string' && ownBuild && build !== ownBuild) $('update').hidden = false;
   }
 
   // ---- A CSV file scored in a worker -------------------------------------------------------
@@ -368,6 +500,9 @@
   let delimiterChosen = false;
   let csvRun = null; // { worker, name } while a file is being scored
   let downloadUrl = null;
+  let downloaded = false; // the scored file was taken: leaving loses nothing
+  const AnnounceEvery = 5000; // ms: progress is told politely, not at every step
+  let announcedAt = 0;
 
   function scoredName(name) {
     return name.replace(/\.csv$/i, '') + '-scored.csv';
@@ -381,15 +516,35 @@
   function forgetDownload() {
     if (downloadUrl) URL.revokeObjectURL(downloadUrl);
     downloadUrl = null;
+    downloaded = false;
     $('csvDownload').hidden = true;
   }
 
+  function announce(text) {
+    announcedAt = performance.now();
+    $('csvAnnounce').textContent = text;
+  }
+
+  const rowCount = (rows) => rows.toLocaleString('en') + (rows === 1 ? ' row' : ' rows');
+
+  // A refusal is said where the focus goes, so that a screen reader reads it at once.
+  function refuseFile(text) {
+    $('csvMessage').textContent = text;
+    $('csvMessage').focus();
+  }
+
   function scoreCsvFile(file) {
-    if (!file || csvRun) return;
+    if (!file) return;
+    if (csvRun) {
+      refuseFile(`${file.name} was not scored: ${csvRun.name} is still being scored. ` +
+                 'Give the file again once it is done, or cancel it first.');
+      return;
+    }
     forgetDownload();
     $('csvMessage').textContent = '';
     $('csvSummary').textContent = '';
     $('csvRows').textContent = 'Reading ' + file.name + '\u2026';
+    announce('Scoring ' + file.name + '\u2026');
     $('csvProgress').removeAttribute('value');
     showCsvRunning(true);
     const source = new Blob([$('csvWorkerSource').textContent], { type: 'text/javascript' });
@@ -402,7 +557,8 @@
         const { rows, read, size } = data.progress;
         $('csvProgress').max = size;
         $('csvProgress').value = read;
-        $('csvRows').textContent = rows.toLocaleString('en') + ' rows';
+        $('csvRows').textContent = rowCount(rows);
+        if (performance.now() - announcedAt >= AnnounceEvery) announce(rowCount(rows) + ' scored so far');
         return;
       }
       finishCsv(file.name, data.done);
@@ -410,7 +566,7 @@
     worker.onerror = (event) => {
       event.preventDefault();
       endCsvRun();
-      $('csvMessage').textContent = file.name + ' could not be scored (' + (event.message || 'the worker failed') + ').';
+      refuseFile(file.name + ' could not be scored (' + (event.message || 'the worker failed') + ').');
     };
     worker.postMessage({ module: scorerModule, file, delimiter: $('csvDelimiter').value,
                          decimalComma: $('csvDecimalComma').checked });
@@ -426,16 +582,19 @@
   function finishCsv(name, done) {
     endCsvRun();
     if (done.problem !== null) {
-      $('csvMessage').textContent = name + ' ' + done.problem;
+      announce('');
+      refuseFile(name + ' ' + done.problem);
       return;
     }
     $('csvSummary').textContent = done.summary;
+    announce('');
     downloadUrl = URL.createObjectURL(done.output);
     const link = $('csvDownload');
     link.href = downloadUrl;
     link.download = scoredName(name);
     link.textContent = 'Download ' + scoredName(name);
     link.hidden = false;
+    link.onclick = () => { downloaded = true; };
     link.focus();
   }
 
@@ -443,6 +602,7 @@
     if (!csvRun) return;
     const name = csvRun.name;
     endCsvRun();
+    announce('');
     $('csvSummary').textContent = 'Scoring ' + name + ' was cancelled; nothing was kept.';
     $('csvFile').focus();
   }
@@ -482,9 +642,15 @@
   }
 
   // Served over http, the page keeps a copy of itself so that it opens and scores offline.
+  // The service worker's own script is always asked of the server (never of the HTTP cache), so
+  // a new build is found at the next load.
   function keepForOffline() {
-    if ('serviceWorker' in navigator && (location.protocol === 'http:' || location.protocol === 'https:'))
-      navigator.serviceWorker.register('sw.js').catch(() => { /* the page works on without it */ });
+    if (!('serviceWorker' in navigator) || (location.protocol !== 'http:' && location.protocol !== 'https:'))
+      return;
+    navigator.serviceWorker.addEventListener('message', noticeBuild);
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .then(() => navigator.serviceWorker.controller?.postMessage('zalkBuild'))
+      .catch(() => { /* the page works on without it */ });
   }
 
   // The first Compute of a tab pays for more than scoring: the engine compiles each of its
@@ -505,7 +671,7 @@
     const results = $('memoResults');
     const shown = { text: results.value, top: results.scrollTop };
     results.value = verdict.lines.join('\n');
-    drawProfile(verdict.profile);
+    drawProfile(verdict.profile, ['8', '40']);
     void results.scrollHeight; // lays the page out with them
     results.value = shown.text;
     results.scrollTop = shown.top;
@@ -523,16 +689,24 @@
     readLimits();
     for (const field of fields()) {
       field.addEventListener('beforeinput', filterTyped);
+      field.addEventListener('input', (event) => { if (checkComposed(event)) keep(); else entryEdited(); });
+      field.addEventListener('compositionend', checkComposed);
+      field.addEventListener('focus', () => acceptFieldAsItIs(field));
       field.addEventListener('keyup', checkLength);
-      field.addEventListener('input', keep);
     }
     $('memoComments').addEventListener('beforeinput', limitNotes);
     $('memoComments').addEventListener('input', keep);
     $('cmdCopy').addEventListener('click', copyReport);
     $('cmdSave').addEventListener('click', saveReport);
     $('cmdClear').addEventListener('click', clearResults);
+    $('cmdUndoClear').addEventListener('click', undoClear);
+    $('cmdNewCase').addEventListener('click', newCase);
+    $('newCase').addEventListener('close', startNewCase);
+    $('cmdReload').addEventListener('click', () => location.reload());
+    window.addEventListener('resize', () => requestAnimationFrame(showNewestProfile));
     window.addEventListener('beforeunload', warnBeforeLeaving);
     restore();
+    fields().forEach(acceptFieldAsItIs);
     $('loading').remove();
     $('entries').disabled = false;
     startCsvScoring();

@@ -57,6 +57,8 @@ const server = await serveFolder(pageFolder);
 async function openPage(url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  // A scored file not yet taken makes leaving ask first; these checks leave on purpose.
+  page.on('dialog', (dialog) => dialog.accept());
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
   return { page, context };

@@ -75,7 +75,11 @@ try {
       await page.keyboard.type(keys);
       check(await value(page, 'txtInput1') === kept, `typing ${keys} keeps ${kept}`, await value(page, 'txtInput1'));
     }
+    // The message stays until the entry is next changed.
+    await page.keyboard.type('q');
     check(await message(page) === 'INPUT ERROR\n\nEnter numeric data only.', 'a refused key says why');
+    await page.keyboard.type('1');
+    check(await message(page) === '', 'the next change of the entry clears the message', await message(page));
     await page.$eval('#txtInput1', (e) => { e.value = ''; });
     await page.focus('#txtInput1');
     await page.keyboard.type('2');

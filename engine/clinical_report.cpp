@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace zalk {
 
@@ -54,6 +55,33 @@ void appendPart(std::string &line, const std::string &label, const std::string &
 bool CaseDetails::empty() const {
     return caseId.empty() && informantName.empty() && informantRelationship.empty() &&
            assessedOn.empty() && examiner.empty();
+}
+
+CaseDetails DocumentCase(const std::vector<ReportSection> &sections) {
+    std::optional<CaseDetails> shared;
+    for (const ReportSection &section : sections) {
+        if (!section.hasChart)
+            continue;
+        if (shared && !(*shared == section.details))
+            return {};
+        shared = section.details;
+    }
+    return shared.value_or(CaseDetails{});
+}
+
+std::vector<std::string> CasesOf(const std::vector<ReportSection> &sections) {
+    std::vector<std::string> cases;
+    std::vector<CaseDetails> seen;
+    for (const ReportSection &section : sections) {
+        if (!section.hasChart || std::find(seen.begin(), seen.end(), section.details) != seen.end())
+            continue;
+        seen.push_back(section.details);
+        cases.push_back(section.details.caseId.empty()
+                            ? (section.details.empty() ? "no case details"
+                                                       : "details without a case identifier")
+                            : section.details.caseId);
+    }
+    return cases;
 }
 
 std::vector<std::string> CaseHeaderLines(const CaseDetails &details) {
@@ -103,6 +131,32 @@ bool IsIsoDate(const std::string &date) {
         return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= monthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+std::optional<std::string> CaseDetailProblem(const std::string &text) {
+    if (text.empty())
+        return "is empty";
+    if (CountCharacters(text) > MaxCaseDetailLength)
+        return "is longer than " + std::to_string(MaxCaseDetailLength) + " characters";
+    std::optional<std::string> problem;
+    ForEachCharacter(text, [&](const Utf8Character &character, std::size_t) {
+        const char32_t c = character.codePoint;
+        if (c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029)
+            problem = "holds a line break";
+        else if (!character.valid)
+            problem = "is not UTF-8 text";
+        else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            problem = "holds a control character";
+        return !problem;
+    });
+    return problem;
+}
+
+std::string TrimmedDetail(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::vector<std::string> WrapReportLine(const std::string &line, std::size_t width) {

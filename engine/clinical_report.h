@@ -3,26 +3,11 @@
 #include "scale_scores.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zalk {
-
-// One Compute as the clinical report document shows it: when it was scored, the report's
-// lines as the user now has them, and the figures its chart is drawn from.
-struct ReportSection {
-    std::string scoredAt; // "2026-12-15 09:12 +01:00"
-    std::vector<std::string> lines;
-    ScaleScores scores;
-    // The lines are no longer those scored: the chart (always the figures as computed) says so.
-    bool edited = false;
-    // The report's decimal separator, which the document's own figures use too.
-    std::string decimalSeparator = ".";
-};
-
-// The line beside a chart whose report text was changed after scoring.
-inline constexpr std::string_view EditedReportNote =
-    "The report's text was changed after scoring; the chart shows the figures as computed.";
 
 // Who a filed document is about and who assessed: each optional, never written to disk by the
 // program itself.
@@ -33,7 +18,35 @@ struct CaseDetails {
     std::string assessedOn; // YYYY-MM-DD
     std::string examiner;
     bool empty() const;
+    bool operator==(const CaseDetails &) const = default;
 };
+
+// One Compute as the clinical report document shows it: when it was scored, the report's
+// lines as the user now has them, the figures its chart is drawn from and the case it is of.
+struct ReportSection {
+    std::string scoredAt; // "2026-12-15 09:12 +01:00"
+    std::vector<std::string> lines;
+    ScaleScores scores;
+    // The lines are no longer those scored: the chart (always the figures as computed) says so.
+    bool edited = false;
+    // The report's decimal separator, which the document's own figures use too.
+    std::string decimalSeparator = ".";
+    CaseDetails details;
+    // False for text that stands before any report's: a section with no chart and no case.
+    bool hasChart = true;
+};
+
+// The line beside a chart whose report text was changed after scoring.
+inline constexpr std::string_view EditedReportNote =
+    "The report's text was changed after scoring; the chart shows the figures as computed.";
+
+// The case a whole document is of: the details every report section in it carries; none when
+// they differ (or it holds no report).
+CaseDetails DocumentCase(const std::vector<ReportSection> &sections);
+
+// The different cases a document's reports are of, each once, in order ("CASE-A", "no case
+// details"): more than one, and the document mixes people.
+std::vector<std::string> CasesOf(const std::vector<ReportSection> &sections);
 
 // The case as every page's header names it: "Case: …   Informant: name (relationship)" and
 // "Assessed: …   Examiner: …", each part only when given; no lines without details.
@@ -50,6 +63,17 @@ DocumentMetadata MetadataFor(const CaseDetails &details);
 
 // Whether `date` is a real calendar date written YYYY-MM-DD.
 bool IsIsoDate(const std::string &date);
+
+// The longest text a case detail takes, in characters.
+inline constexpr std::size_t MaxCaseDetailLength = 80;
+
+// What is wrong with a case detail as given (already trimmed), in words that follow its name
+// ("is empty", "is longer than 80 characters", "holds a line break", "holds a control
+// character"); nothing when it can stand in a document's header.
+std::optional<std::string> CaseDetailProblem(const std::string &text);
+
+// A case detail as typed: blanks at either end taken off.
+std::string TrimmedDetail(const std::string &text);
 
 // A report line as the document sets it in `width` characters: broken at blanks (mid-word only
 // where a word is wider than the line), each continuation under the text it continues: the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,18 +24,32 @@ class [[nodiscard]] Outcome {
     std::optional<std::string> reason_;
 };
 
-// A value, or the reason there is none.
+// A value, or the reason there is none. Made from an Outcome, it is always a failure: a step
+// that reports success without a value is one, never a default value taken for a result.
 template <class T> class [[nodiscard]] Result {
   public:
     Result(T value) : value_(std::move(value)) {}
-    Result(Outcome failure) : outcome_(std::move(failure)) {} // a failed Outcome
+    Result(Outcome failure)
+        : outcome_(failure.ok() ? Outcome::Failed("the step ended without its result")
+                                : std::move(failure)) {}
     bool ok() const { return outcome_.ok(); }
-    const T &value() const { return value_; } // only when ok
-    T &value() { return value_; }
+    // Only when ok: asking a failure for its value is a fault of the program, which stops it.
+    const T &value() const {
+        checkHasValue();
+        return value_;
+    }
+    T &value() {
+        checkHasValue();
+        return value_;
+    }
     const std::string &reason() const { return outcome_.reason(); }
     const Outcome &outcome() const { return outcome_; }
 
   private:
+    void checkHasValue() const {
+        if (!ok())
+            std::abort();
+    }
     T value_{};
     Outcome outcome_ = Outcome::Done();
 };

@@ -129,7 +129,7 @@ ResultsReport BuildResultsReport(const ReportWorksheet &worksheet, const ScaleSc
     ResultsReport report;
     Lines &lines = report.lines;
     if (resultsHaveLines)
-        lines.emplace_back(36, '-');
+        lines.emplace_back(ReportSeparator);
     lines.emplace_back();
     lines.emplace_back(ProgramTitle);
     lines.emplace_back();

@@ -14,6 +14,9 @@ namespace zalk {
 
 // The line that opens a report's figures; the clinical document splits each report there.
 inline constexpr std::string_view OutputsHeading = " OUTPUTS:";
+// The line the results window puts between one report and the next.
+inline constexpr std::string_view ReportSeparator = "------------------------------------";
+static_assert(ReportSeparator.size() == 36);
 
 struct ReportField {
     std::string label;

@@ -14,8 +14,10 @@ class Dialogs {
     virtual ~Dialogs() = default;
     virtual void warning(const std::string &text) = 0;
     virtual void information(const std::string &text) = 0;
-    // Yes and No; only Yes (true) proceeds.
-    virtual bool confirm(const std::string &text) = 0;
+    // Yes and No; only Yes (true) proceeds. A question whose Yes would replace or lose something
+    // has No as its default button, so that Enter does nothing harmful.
+    enum class Default { Yes, No };
+    virtual bool confirm(const std::string &text, Default answer = Default::Yes) = 0;
     virtual void beep() = 0;
     // A file or printer failure (see Succeeded).
     virtual void error(const std::string &text) = 0;

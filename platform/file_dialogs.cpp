@@ -1,7 +1,6 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace zalk {
 
@@ -18,7 +17,8 @@ QString QtSaveFileDialog::askSaveFileName(QWidget *parent, const QString &propos
 }
 
 QString WithDefaultSuffix(const QString &path, const QString &suffix) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+    const QString ending = QLatin1Char('.') + suffix;
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
 }
 
 } // namespace zalk

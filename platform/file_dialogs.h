@@ -16,8 +16,8 @@ class SaveFileDialog {
                                     const QString &filter) = 0;
 };
 
-// `path` with ".<suffix>" added when its file name has no extension ("clinic" gives
-// "clinic.pdf"; "clinic.v2.pdf" and "notes.txt" stay as they are).
+// `path` with ".<suffix>" added unless it already ends so, in any letter case ("clinic" and
+// "Bericht Mueller 16.12.2026" gain ".pdf"; "clinic.v2.PDF" stays as it is).
 QString WithDefaultSuffix(const QString &path, const QString &suffix);
 
 // The platform's own: a QFileDialog.

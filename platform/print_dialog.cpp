@@ -42,7 +42,8 @@ void confirmPrint(QPrintDialog &dialog, Dialogs &dialogs) {
     if (isRegularFile(*file) &&
         !dialogs.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?")
                              .arg(ShownPath(*file))
-                             .toStdString()))
+                             .toStdString(),
+                         Dialogs::Default::No))
         return;
     dialog.accept();
 }

@@ -10,6 +10,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cstring>
 #endif
 
@@ -36,6 +37,11 @@ QString PrintJobName() {
     return ToQString(ProgramTitle);
 }
 
+QString SentToPrinter(const QString &printer, int job) {
+    return job > 0 ? QStringLiteral("Sent to %1 as job %2").arg(printer).arg(job)
+                   : QStringLiteral("Sent to %1").arg(printer);
+}
+
 #ifdef ZALK_HAVE_CUPS
 
 namespace {
@@ -48,9 +54,12 @@ struct Cups {
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsLastError) lastError = nullptr;
     decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::cupsGetJobs2) getJobs2 = nullptr;
+    decltype(&::cupsFreeJobs) freeJobs = nullptr;
 
     bool loaded() const {
-        return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString;
+        return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString &&
+               getJobs2 && freeJobs;
     }
 };
 
@@ -71,6 +80,10 @@ const Cups &cups() {
             reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastError"));
         found.lastErrorString = reinterpret_cast<decltype(found.lastErrorString)>(
             library.resolve("cupsLastErrorString"));
+        found.getJobs2 =
+            reinterpret_cast<decltype(found.getJobs2)>(library.resolve("cupsGetJobs2"));
+        found.freeJobs =
+            reinterpret_cast<decltype(found.freeJobs)>(library.resolve("cupsFreeJobs"));
         return found;
     }();
     return api;
@@ -121,14 +134,26 @@ Result<QString> ReadyDefaultPrinter() {
     return destinationName(*dest);
 }
 
-Outcome CheckJobAccepted(const QString &printer) {
+Result<int> CheckJobAccepted(const QString &printer) {
     // The job was handed over by the last call into the print service on this thread.
     const Cups &api = cups();
-    if (api.loaded() && hasFailed(api.lastError()))
+    if (!api.loaded())
+        return 0;
+    if (hasFailed(api.lastError()))
         return fail(
             QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
                 .arg(printer, QString::fromLocal8Bit(api.lastErrorString())));
-    return Outcome::Done();
+    // The job just handed over is the user's newest on that printer.
+    cups_job_t *jobs = nullptr;
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const int count =
+        api.getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        newest = std::max(newest, jobs[i].id);
+    if (count > 0)
+        api.freeJobs(count, jobs);
+    return newest;
 }
 
 #else
@@ -137,8 +162,8 @@ Result<QString> ReadyDefaultPrinter() {
     return qtDefaultPrinter();
 }
 
-Outcome CheckJobAccepted(const QString &) {
-    return Outcome::Done();
+Result<int> CheckJobAccepted(const QString &) {
+    return 0;
 }
 
 #endif

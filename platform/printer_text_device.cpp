@@ -45,8 +45,8 @@ PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, co
     return metrics;
 }
 
-// Lays the text out on the printer's pages and prints it.
-Outcome printPlainText(QPrinter &printer, const QString &text, const QFont &font) {
+// Lays the text out on the printer's pages and prints it; says where it went.
+Result<QString> printPlainText(QPrinter &printer, const QString &text, const QFont &font) {
     QPainter painter;
     if (!painter.begin(&printer))
         return printerFailed(printer, "the printer could not start the document");
@@ -72,15 +72,12 @@ Outcome printPlainText(QPrinter &printer, const QString &text, const QFont &font
             return printerFailed(printer, "a new page could not be started");
     if (!painter.end())
         return printerFailed(printer, "the document could not be finished");
-    return printsToPrinter(printer) ? CheckJobAccepted(printer.printerName()) : Outcome::Done();
-}
-
-Result<QString> sentTo(const QPrinter &printer, const Outcome &printed) {
-    if (!printed.ok())
-        return printed;
-    return (printsToPrinter(printer) ? QStringLiteral("Sent to %1")
-                                     : QStringLiteral("Printed to %1"))
-        .arg(printerName(printer));
+    if (!printsToPrinter(printer))
+        return QStringLiteral("Printed to %1").arg(printerName(printer));
+    const Result<int> job = CheckJobAccepted(printer.printerName());
+    if (!job.ok())
+        return job.outcome();
+    return SentToPrinter(printer.printerName(), job.value());
 }
 } // namespace
 
@@ -90,14 +87,14 @@ Result<QString> DefaultTextPrinter::print(const QString &text, const QFont &font
         return printerName.outcome();
     const std::unique_ptr<QPrinter> printer = newPrinter();
     printer->setPrinterName(printerName.value());
-    return sentTo(*printer, printPlainText(*printer, text, font));
+    return printPlainText(*printer, text, font);
 }
 
 Result<QString> PdfTextPrinter::print(const QString &text, const QFont &font) {
     const std::unique_ptr<QPrinter> printer = newPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path_);
-    return sentTo(*printer, printPlainText(*printer, text, font));
+    return printPlainText(*printer, text, font);
 }
 
 } // namespace zalk

@@ -12,9 +12,13 @@ QString shown(const std::string &text) {
     return message;
 }
 
-QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &caption,
-                                    const std::string &text, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton
+showBox(QMessageBox::Icon icon, const QString &caption, const std::string &text,
+        QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, caption, shown(text), buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 } // namespace
@@ -27,9 +31,10 @@ void QtDialogs::information(const std::string &text) {
     showBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
 }
 
-bool QtDialogs::confirm(const std::string &text) {
+bool QtDialogs::confirm(const std::string &text, Default answer) {
     return showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                   QMessageBox::Yes | QMessageBox::No,
+                   answer == Default::No ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtDialogs::beep() {

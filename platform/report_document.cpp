@@ -20,7 +20,9 @@
 #include <QSet>
 #include <QTextLayout>
 
+#include <cstdint>
 #include <functional>
+#include <langinfo.h>
 #include <map>
 
 namespace zalk {
@@ -71,6 +73,7 @@ using PageOp = std::function<void(QPainter &)>;
 struct Page {
     std::size_t section = 0;
     std::vector<PageOp> ops;
+    double headerHeight = 0; // with the lines of its section's case
 };
 
 QString provenanceText(const std::string &decimalSeparator = ".") {
@@ -87,19 +90,25 @@ double headerHeightFor(const CaseDetails &details) {
 // Places the blocks of every section on pages, top to bottom, a new page where one would not fit.
 class Layout {
   public:
-    Layout(const QPageLayout &pageLayout, const CaseDetails &details)
-        : area_(pageLayout.paintRect(QPageLayout::Point)), headerHeight_(headerHeightFor(details)) {
+    explicit Layout(const QPageLayout &pageLayout)
+        : area_(pageLayout.paintRect(QPageLayout::Point)) {
         const double footer =
             QFontMetricsF(sans(FooterSize))
                 .boundingRect(QRectF(0, 0, area_.width(), 1000), Qt::TextWordWrap, provenanceText())
                 .height();
         footerTop_ = area_.bottom() - footer;
-        bodyTop_ = area_.top() + headerHeight_ + Gap;
         bodyBottom_ = footerTop_ - Gap;
     }
 
+    // Each section's pages carry its own case in their header.
     void addSection(std::size_t index, const ReportSection &section) {
+        headerHeight_ = headerHeightFor(section.details);
+        bodyTop_ = area_.top() + headerHeight_ + Gap;
         startPage(index);
+        if (!section.hasChart) {
+            addMonoLines(section.lines);
+            return;
+        }
         addMonoLines(LinesBeforeOutputs(section.lines));
         addChart(section.scores, section.edited);
         addMonoLines(LinesFromOutputs(section.lines));
@@ -108,12 +117,11 @@ class Layout {
     ReportDocumentLayout result() const { return {static_cast<int>(pages_.size()), charts_}; }
     const std::vector<Page> &pages() const { return pages_; }
     const QRectF &area() const { return area_; }
-    double headerHeight() const { return headerHeight_; }
     double footerTop() const { return footerTop_; }
 
   private:
     void startPage(std::size_t section) {
-        pages_.push_back({section, {}});
+        pages_.push_back({section, {}, headerHeight_});
         y_ = bodyTop_;
     }
 
@@ -242,27 +250,28 @@ class Layout {
     std::vector<ChartPlacement> charts_;
 };
 
-void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &section,
-                const CaseDetails &details, int page, int pageCount) {
+void paintFrame(QPainter &painter, const Layout &layout, const Page &content,
+                const ReportSection &section, int page, int pageCount) {
     const QRectF &area = layout.area();
     painter.setPen(Ink);
     painter.setFont(sans(TitleSize, true));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), 14),
                      Qt::AlignLeft | Qt::AlignVCenter, ToQString(ProgramTitle));
     painter.setFont(sans(TextSize));
-    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
+    if (section.hasChart)
+        painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
     painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
                      Qt::AlignRight | Qt::AlignVCenter, ToQString(PageLabel(page, pageCount)));
     double y = area.top() + 16 + CaseLineHeight;
-    for (const std::string &line : CaseHeaderLines(details)) {
+    for (const std::string &line : CaseHeaderLines(section.details)) {
         painter.drawText(QRectF(area.left(), y, area.width(), CaseLineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, ToQString(line));
         y += CaseLineHeight;
     }
     painter.setPen(QPen(Guide, 0.6));
-    const double rule = area.top() + layout.headerHeight() - 2;
+    const double rule = area.top() + content.headerHeight - 2;
     painter.drawLine(QPointF(area.left(), rule), QPointF(area.right(), rule));
     painter.drawLine(QPointF(area.left(), layout.footerTop() - 3),
                      QPointF(area.right(), layout.footerTop() - 3));
@@ -273,9 +282,8 @@ void paintFrame(QPainter &painter, const Layout &layout, const ReportSection &se
         Qt::TextWordWrap, provenanceText(section.decimalSeparator));
 }
 
-Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections,
-              const CaseDetails &details) {
-    Layout layout(pageLayout, details);
+Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections) {
+    Layout layout(pageLayout);
     for (std::size_t i = 0; i < sections.size(); ++i)
         layout.addSection(i, sections[i]);
     return layout;
@@ -287,15 +295,14 @@ double ChartPlacement::xFor(double t) const {
 }
 
 ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
-                                          const std::vector<ReportSection> &sections,
-                                          const CaseDetails &details) {
-    return layOut(layout, sections, details).result();
+                                          const std::vector<ReportSection> &sections) {
+    return layOut(layout, sections).result();
 }
 
 Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                            const CaseDetails &details, const QPageRanges &pages) {
+                            const QPageRanges &pages) {
     const QPageLayout pageLayout = device.pageLayout();
-    const Layout layout = layOut(pageLayout, sections, details);
+    const Layout layout = layOut(pageLayout, sections);
     QPainter painter;
     if (!painter.begin(&device))
         return Outcome::Failed("the document could not be started");
@@ -315,7 +322,7 @@ Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportS
         painter.translate(-origin);
         painter.setRenderHint(QPainter::Antialiasing);
         const Page &content = layout.pages()[static_cast<std::size_t>(page)];
-        paintFrame(painter, layout, sections[content.section], details, page + 1, pageCount);
+        paintFrame(painter, layout, content, sections[content.section], page + 1, pageCount);
         for (const PageOp &op : content.ops)
             op(painter);
     }
@@ -350,13 +357,14 @@ bool hasGlyph(char32_t character) {
     return covered;
 }
 
-QString documentText(const std::vector<ReportSection> &sections, const CaseDetails &details) {
+QString documentText(const std::vector<ReportSection> &sections) {
     QString text;
-    for (const ReportSection &section : sections)
+    for (const ReportSection &section : sections) {
         for (const std::string &line : section.lines)
             text += ToQString(line);
-    for (const std::string &line : CaseHeaderLines(details))
-        text += ToQString(line);
+        for (const std::string &line : CaseHeaderLines(section.details))
+            text += ToQString(line);
+    }
     return text;
 }
 
@@ -433,14 +441,14 @@ QByteArray informationDictionary(const DocumentMetadata &metadata) {
 // The characters beyond U+FFFF that the document draws, each once, by the PDF name of the font
 // that draws them, in the order they are first drawn (each page's header, then its text).
 std::map<QByteArray, std::vector<char32_t>>
-charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections,
-                              const CaseDetails &details) {
+charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections) {
     std::vector<std::pair<QString, QFont>> texts;
-    for (const std::string &line : CaseHeaderLines(details))
-        texts.emplace_back(ToQString(line), sans(TextSize));
-    for (const ReportSection &section : sections)
+    for (const ReportSection &section : sections) {
+        for (const std::string &line : CaseHeaderLines(section.details))
+            texts.emplace_back(ToQString(line), sans(TextSize));
         for (const std::string &line : section.lines)
             texts.emplace_back(ToQString(line), mono());
+    }
     std::map<QByteArray, std::vector<char32_t>> byFont;
     QSet<char32_t> seen;
     for (const auto &[text, font] : texts)
@@ -519,10 +527,9 @@ completedTextMaps(const QByteArray &pdf,
 }
 } // namespace
 
-QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections,
-                               const CaseDetails &details) {
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
     QString missing;
-    for (const char32_t character : documentText(sections, details).toUcs4()) {
+    for (const char32_t character : documentText(sections).toUcs4()) {
         const QString shown = QString::fromUcs4(&character, 1);
         if (character >= 0x80 && !missing.contains(shown) && !hasGlyph(character))
             missing += shown;
@@ -530,15 +537,32 @@ QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections,
     return missing;
 }
 
-QPageLayout LocalePageLayout() {
+QPageSize LocalePaperSize() {
+    // The locale's paper (LC_PAPER), as the C library gives it, in whole millimetres; where the
+    // library has none, the measurement system tells A4 from Letter.
+    const auto millimetres = [](nl_item item) {
+        return static_cast<int>(reinterpret_cast<std::intptr_t>(::nl_langinfo(item)));
+    };
+    const int width = millimetres(_NL_PAPER_WIDTH);
+    const int height = millimetres(_NL_PAPER_HEIGHT);
+    if (width > 0 && height > 0) {
+        const QPageSize::PageSizeId known =
+            QPageSize::id(QSizeF(width, height), QPageSize::Millimeter, QPageSize::FuzzyMatch);
+        return known == QPageSize::Custom ? QPageSize(QSizeF(width, height), QPageSize::Millimeter)
+                                          : QPageSize(known);
+    }
     const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+    return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+QPageLayout LocalePageLayout() {
+    return QPageLayout(LocalePaperSize(), QPageLayout::Portrait,
                        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
 Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const CaseDetails &details, const QPageRanges &pages) {
-    const DocumentMetadata metadata = MetadataFor(details);
+                                     const QPageRanges &pages) {
+    const DocumentMetadata metadata = MetadataFor(DocumentCase(sections));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -548,12 +572,11 @@ Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
         writer.setResolution(1200);
         writer.setTitle(ToQString(metadata.title));
         writer.setCreator(ToQString(ProgramName));
-        if (const Outcome painted = PaintReportDocument(writer, sections, details, pages);
-            !painted.ok())
+        if (const Outcome painted = PaintReportDocument(writer, sections, pages); !painted.ok())
             return painted;
     }
     QByteArray pdf = withIncrementalUpdate(
-        bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections, details)),
+        bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections)),
         informationDictionary(metadata));
     if (pdf.isEmpty())
         return Outcome::Failed("the PDF writer's output could not be completed");

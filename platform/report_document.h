@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QPageRanges>
+#include <QPageSize>
 #include <QRectF>
 
 #include <array>
@@ -31,38 +32,38 @@ struct ReportDocumentLayout {
     std::vector<ChartPlacement> charts; // one per section
 };
 
-// The clinical report: on every page a header (the program's title, the case details, when the
-// section was scored, "Page n of m") and a provenance footer; for every section, on pages of its
-// own, the report's lines up to its outputs (wrapped at blanks), the T-score profile chart (with
-// a line saying so where the report's text was changed), and the outputs. Laid out in points on
-// the page of `layout`, the same for every route (export, preview, print, --pdf).
+// The clinical report: on every page a header (the program's title, its section's case details,
+// when the section was scored, "Page n of m") and a provenance footer; for every section, on pages
+// of its own, the report's lines up to its outputs (wrapped at blanks), the T-score profile chart
+// (with a line saying so where the report's text was changed), and the outputs. Laid out in points
+// on the page of `layout`, the same for every route (export, preview, print, --pdf).
 ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
-                                          const std::vector<ReportSection> &sections,
-                                          const CaseDetails &details = {});
+                                          const std::vector<ReportSection> &sections);
 
 // Paints the document on a paged device (a PDF writer, a printer, a print preview), starting on
 // its current page; with `pages`, only those pages (counted from 1). Fails, saying which step,
 // when the device cannot be painted on.
 Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                            const CaseDetails &details = {}, const QPageRanges &pages = {});
+                            const QPageRanges &pages = {});
 
 // The characters of the document's text that no installed font can draw, each once, in the
 // order met; empty when every character has a glyph in some font.
-QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections,
-                               const CaseDetails &details);
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections);
 
 // When a Compute scored, as the document states it: local date and time to the minute, with
 // the offset from UTC ("2026-12-15 10:56 +01:00").
 std::string ScoringTimeNow();
 
-// A4 or Letter, as the user's locale measures paper, with 15 mm margins.
+// The paper of the user's locale (LC_PAPER: A4, Letter or what it names).
+QPageSize LocalePaperSize();
+
+// The locale's paper with 15 mm margins.
 QPageLayout LocalePageLayout();
 
-// The document as a PDF (fonts embedded) on the locale's paper, with the case in its metadata
-// (title, subject, author, keywords), or why it cannot be made; with `pages`, only those pages
-// (counted from 1).
+// The document as a PDF (fonts embedded) on the locale's paper, with its case (the one all its
+// reports share, if they do) in its metadata (title, subject, author, keywords), or why it
+// cannot be made; with `pages`, only those pages (counted from 1).
 Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const CaseDetails &details = {},
                                      const QPageRanges &pages = {});
 
 } // namespace zalk

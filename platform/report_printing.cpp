@@ -28,16 +28,16 @@ Result<QString> checkPrinted(QPrinter &printer, const Outcome &painted) {
             QStringLiteral("Printing on %1 failed: %2.")
                 .arg(printer.printerName(), QString::fromStdString(painted.reason()))
                 .toStdString());
-    if (const Outcome accepted = CheckJobAccepted(printer.printerName()); !accepted.ok())
-        return accepted;
-    return QStringLiteral("Sent to %1").arg(printer.printerName());
+    const Result<int> job = CheckJobAccepted(printer.printerName());
+    if (!job.ok())
+        return job.outcome();
+    return SentToPrinter(printer.printerName(), job.value());
 }
 
 // A file is made as Export makes it and written as a save is: the printer never opens it.
-Result<QString> printToFile(const QPrinter &printer, const std::vector<ReportSection> &sections,
-                            const CaseDetails &details) {
+Result<QString> printToFile(const QPrinter &printer, const std::vector<ReportSection> &sections) {
     const QString path = printer.outputFileName();
-    const Result<QByteArray> pdf = ReportDocumentPdf(sections, details, printer.pageRanges());
+    const Result<QByteArray> pdf = ReportDocumentPdf(sections, printer.pageRanges());
     if (!pdf.ok())
         return pdf.outcome();
     if (const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value()); !written.ok())
@@ -45,12 +45,10 @@ Result<QString> printToFile(const QPrinter &printer, const std::vector<ReportSec
     return QStringLiteral("Printed to %1").arg(ShownPath(path));
 }
 
-Result<QString> printWith(QPrinter &printer, const std::vector<ReportSection> &sections,
-                          const CaseDetails &details) {
+Result<QString> printWith(QPrinter &printer, const std::vector<ReportSection> &sections) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return printToFile(printer, sections, details);
-    return checkPrinted(printer,
-                        PaintReportDocument(printer, sections, details, printer.pageRanges()));
+        return printToFile(printer, sections);
+    return checkPrinted(printer, PaintReportDocument(printer, sections, printer.pageRanges()));
 }
 
 // The preview's own Print action, which Qt would run inside the preview with a print dialog
@@ -64,31 +62,28 @@ QAction *printActionOf(const QPrintPreviewDialog &preview) {
 } // namespace
 
 Result<QString> PrintReportDocument(QWidget *parent, Dialogs &dialogs,
-                                    const std::vector<ReportSection> &sections,
-                                    const CaseDetails &details) {
+                                    const std::vector<ReportSection> &sections) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     if (!AskHowToPrint(printer, parent, dialogs))
         return QString();
-    return printWith(printer, sections, details);
+    return printWith(printer, sections);
 }
 
 Result<QString> PreviewReportDocument(QWidget *parent, Dialogs &dialogs,
-                                      const std::vector<ReportSection> &sections,
-                                      const CaseDetails &details) {
+                                      const std::vector<ReportSection> &sections) {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer);
     QPrintPreviewDialog preview(&printer, parent);
     Outcome painted = Outcome::Done();
-    QObject::connect(
-        &preview, &QPrintPreviewDialog::paintRequested, &preview,
-        [&](QPrinter *target) { painted = PaintReportDocument(*target, sections, details); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter *target) { painted = PaintReportDocument(*target, sections); });
     // Printing from the preview goes the road Print... goes; cancelled, the preview stays.
     Result<QString> printed = QString();
     if (QAction *print = printActionOf(preview)) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &preview, [&] {
-            printed = PrintReportDocument(&preview, dialogs, sections, details);
+            printed = PrintReportDocument(&preview, dialogs, sections);
             if (!printed.ok() || !printed.value().isEmpty())
                 preview.accept();
         });

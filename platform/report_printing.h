@@ -19,13 +19,11 @@ class Dialogs;
 // printer cannot take the job or the file cannot be written. A file is written as a save is,
 // while the windows go on drawing themselves.
 Result<QString> PrintReportDocument(QWidget *parent, Dialogs &dialogs,
-                                    const std::vector<ReportSection> &sections,
-                                    const CaseDetails &details);
+                                    const std::vector<ReportSection> &sections);
 
 // Shows the platform's print preview of the document; its Print button closes it and prints as
 // PrintReportDocument does, with the same outcome.
 Result<QString> PreviewReportDocument(QWidget *parent, Dialogs &dialogs,
-                                      const std::vector<ReportSection> &sections,
-                                      const CaseDetails &details);
+                                      const std::vector<ReportSection> &sections);
 
 } // namespace zalk

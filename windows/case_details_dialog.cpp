@@ -1,81 +1,137 @@
 #include "case_details_dialog.h"
 
+#include "dialogs.h"
 #include "qt_text.h"
 
-#include <QCheckBox>
-#include <QDate>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace zalk {
 
 namespace {
-constexpr int FieldLength = 80;
-const QString IsoDate = QStringLiteral("yyyy-MM-dd");
+// The list's last row: not a report, the reports still to come.
+constexpr int NextReportsRow = -1;
+constexpr int ReportRole = Qt::UserRole;
+
+std::string typed(const QLineEdit *edit) {
+    return TrimmedDetail(edit->text().toStdString());
+}
 } // namespace
 
-CaseDetailsDialog::CaseDetailsDialog(const CaseDetails &details, QWidget *parent)
-    : QDialog(parent) {
+std::string ReportListing(std::size_t index, const ReportSection &report) {
+    const std::vector<std::string> header = CaseHeaderLines(report.details);
+    std::string listing =
+        "Report " + std::to_string(index + 1) + ", scored " + report.scoredAt + ": ";
+    if (header.empty())
+        return listing + "no case details";
+    for (std::size_t i = 0; i < header.size(); ++i)
+        listing += (i > 0 ? "   " : "") + header[i];
+    return listing;
+}
+
+CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
+                                     const CaseDetails &next, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("dlgCaseDetails"));
     setWindowTitle(QStringLiteral("Case details"));
     auto *form = new QFormLayout(this);
-    caseId_ = field("txtCaseId", details.caseId);
-    informantName_ = field("txtInformantName", details.informantName);
-    informantRelationship_ = field("txtInformantRelationship", details.informantRelationship);
-    examiner_ = field("txtExaminer", details.examiner);
-    assessedGiven_ = new QCheckBox(QStringLiteral("&Assessed on:"), this);
-    assessedGiven_->setObjectName(QStringLiteral("chkAssessed"));
-    assessedOn_ = new QDateEdit(this);
-    assessedOn_->setObjectName(QStringLiteral("dtAssessed"));
-    assessedOn_->setDisplayFormat(IsoDate);
-    assessedOn_->setCalendarPopup(true);
-    assessedOn_->setAccessibleName(QStringLiteral("Assessment date"));
-    const QDate kept = QDate::fromString(ToQString(details.assessedOn), IsoDate);
-    assessedOn_->setDate(kept.isValid() ? kept : QDate::currentDate());
-    // A new case is assessed today unless the user says otherwise; a kept case keeps its choice.
-    assessedGiven_->setChecked(details.empty() || kept.isValid());
-    assessedOn_->setEnabled(assessedGiven_->isChecked());
-    connect(assessedGiven_, &QCheckBox::toggled, assessedOn_, &QWidget::setEnabled);
+    // The fields start from the newest report's details, or those new reports take.
+    const CaseDetails shown = reports.empty() ? next : reports.back().details;
+    caseId_ = field("txtCaseId", shown.caseId);
+    informantName_ = field("txtInformantName", shown.informantName);
+    informantRelationship_ = field("txtInformantRelationship", shown.informantRelationship);
+    assessedOn_ = field("txtAssessedOn", shown.assessedOn);
+    assessedOn_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    examiner_ = field("txtExaminer", shown.examiner);
+    reports_ = new QListWidget(this);
+    reports_->setObjectName(QStringLiteral("lstReports"));
+    listReports(reports);
 
     form->addRow(QStringLiteral("&Case identifier:"), caseId_);
     form->addRow(QStringLiteral("&Informant's name:"), informantName_);
     form->addRow(QStringLiteral("&Relationship to the person rated:"), informantRelationship_);
-    form->addRow(assessedGiven_, assessedOn_);
+    form->addRow(QStringLiteral("&Assessed on (YYYY-MM-DD):"), assessedOn_);
     form->addRow(QStringLiteral("&Examiner:"), examiner_);
+    form->addRow(QStringLiteral("For the &reports:"), reports_);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
-    // Tab follows the form from top to bottom, whatever order the fields were made in.
-    const QList<QWidget *> order = {caseId_,        informantName_, informantRelationship_,
-                                    assessedGiven_, assessedOn_,    examiner_,
-                                    buttons};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
     for (QWidget *labelled :
          {static_cast<QWidget *>(caseId_), static_cast<QWidget *>(informantName_),
-          static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(examiner_)})
+          static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(assessedOn_),
+          static_cast<QWidget *>(examiner_), static_cast<QWidget *>(reports_)})
         if (auto *label = qobject_cast<QLabel *>(form->labelForField(labelled)))
             labelled->setAccessibleName(label->text().remove(QLatin1Char('&')).chopped(1));
+}
+
+void CaseDetailsDialog::listReports(const std::vector<ReportSection> &reports) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        auto *item = new QListWidgetItem(ToQString(ReportListing(i, reports[i])), reports_);
+        item->setData(ReportRole, static_cast<int>(i));
+        item->setCheckState(i + 1 == reports.size() ? Qt::Checked : Qt::Unchecked);
+    }
+    auto *next = new QListWidgetItem(QStringLiteral("Reports computed from now on"), reports_);
+    next->setData(ReportRole, NextReportsRow);
+    next->setCheckState(reports.empty() ? Qt::Checked : Qt::Unchecked);
 }
 
 QLineEdit *CaseDetailsDialog::field(const char *name, const std::string &text) {
     auto *edit = new QLineEdit(ToQString(text), this);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(FieldLength);
+    edit->setMaxLength(static_cast<int>(MaxCaseDetailLength));
     return edit;
 }
 
 CaseDetails CaseDetailsDialog::details() const {
-    const auto text = [](const QLineEdit *edit) { return edit->text().trimmed().toStdString(); };
-    CaseDetails details{
-        text(caseId_), text(informantName_), text(informantRelationship_), {}, text(examiner_)};
-    if (assessedGiven_->isChecked())
-        details.assessedOn = assessedOn_->date().toString(IsoDate).toStdString();
-    return details;
+    return {typed(caseId_), typed(informantName_), typed(informantRelationship_),
+            typed(assessedOn_), typed(examiner_)};
+}
+
+std::vector<std::size_t> CaseDetailsDialog::chosenReports() const {
+    std::vector<std::size_t> chosen;
+    for (int row = 0; row < reports_->count(); ++row) {
+        const QListWidgetItem *item = reports_->item(row);
+        const int report = item->data(ReportRole).toInt();
+        if (report != NextReportsRow && item->checkState() == Qt::Checked)
+            chosen.push_back(static_cast<std::size_t>(report));
+    }
+    return chosen;
+}
+
+bool CaseDetailsDialog::forNextReports() const {
+    return reports_->item(reports_->count() - 1)->checkState() == Qt::Checked;
+}
+
+// A detail that could not stand in a document's header, or a date that is none, keeps the
+// dialog open with the reason.
+void CaseDetailsDialog::accept() {
+    const CaseDetails given = details();
+    const std::pair<const char *, const std::string *> fields[] = {
+        {"The case identifier", &given.caseId},
+        {"The informant's name", &given.informantName},
+        {"The relationship", &given.informantRelationship},
+        {"The examiner", &given.examiner}};
+    for (const auto &[name, text] : fields)
+        if (!text->empty())
+            if (const auto problem = CaseDetailProblem(*text)) {
+                dialogs_.warning(std::string(name) + " " + *problem + ".");
+                return;
+            }
+    if (!given.assessedOn.empty() && !IsIsoDate(given.assessedOn)) {
+        dialogs_.warning("The assessment date " + given.assessedOn +
+                         " is not a date written YYYY-MM-DD, such as 2026-03-14.");
+        assessedOn_->setFocus();
+        return;
+    }
+    if (chosenReports().empty() && !forNextReports()) {
+        dialogs_.warning("Tick the reports the details are for.");
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace zalk

@@ -2,38 +2,31 @@
 
 #include "clinical_report.h"
 
-#include <QTextCursor>
-
 #include <vector>
 
 class QTextDocument;
 
 namespace zalk {
 
-// The reports of the results window's text, each followed as the user edits that text, so that
-// the clinical document holds each report as it now stands: a report deleted by hand is left
-// out, and one whose text was changed is marked as edited (its chart keeps the computed figures).
+// The reports of the results window as they were scored, and the clinical document's sections
+// for the window's text as it now stands (see DocumentSections): the document always holds what
+// the window shows, through edits, deletions, undo and redo.
 class ReportSections {
   public:
-    explicit ReportSections(QTextDocument *document);
+    explicit ReportSections(const QTextDocument *document) : document_(document) {}
 
-    // Call before the program appends text at the end of the document: the last report's end
-    // stays where it is instead of taking in what is appended.
-    void holdEnds();
-    // The report that now spans the characters from `start` to `end` of the document.
-    void add(int start, int end, ReportSection scored);
-    void clear();
-    // Every report still in the text, its lines as they now stand.
+    // A report the window has just appended to its text.
+    void add(ReportSection scored) { computed_.push_back(std::move(scored)); }
+    void clear() { computed_.clear(); }
+    // Every report computed since the last clear, in order, with its case details.
+    const std::vector<ReportSection> &computed() const { return computed_; }
+    void setDetails(std::size_t report, const CaseDetails &details);
+    // The document's sections now.
     std::vector<ReportSection> current() const;
 
   private:
-    struct Tracked {
-        QTextCursor start;
-        QTextCursor end;
-        ReportSection scored;
-    };
-    QTextDocument *document_;
-    std::vector<Tracked> reports_;
+    const QTextDocument *document_;
+    std::vector<ReportSection> computed_;
 };
 
 } // namespace zalk

@@ -202,11 +202,12 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
     // The separator belongs to the memo, where reports follow each other, not to the document.
     const auto ownLines = report.lines.begin() + (haveLines ? 1 : 0);
-    ReportSection scored{ScoringTimeNow(),
-                         {ownLines, report.lines.end()},
-                         scores,
-                         false,
-                         decimalSeparator.toStdString()};
+    ReportSection scored;
+    scored.scoredAt = ScoringTimeNow();
+    scored.lines = {ownLines, report.lines.end()};
+    scored.scores = scores;
+    scored.decimalSeparator = decimalSeparator.toStdString();
+    scored.details = nextDetails_; // taken when computed, as the notes are
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : report.cellRejections)
         ShowRejection(dialogs_, cell);
@@ -215,15 +216,12 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         text << QString::fromStdString(line);
     QTextCursor cursor(memoResults->document());
     cursor.movePosition(QTextCursor::End);
-    sections_->holdEnds();
     // A final line break does not start a line: the report begins in the empty line after it.
     if (haveLines && !cursor.block().text().isEmpty())
         cursor.insertBlock();
     const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
-    const int ownStart =
-        reportStart + (haveLines ? static_cast<int>(text.constFirst().size()) + 1 : 0);
-    sections_->add(ownStart, cursor.position(), std::move(scored));
+    sections_->add(std::move(scored));
     showFromTop(reportStart);
 }
 
@@ -261,7 +259,7 @@ void TfrmTemplateResults::showOutcome(const Result<QString> &done) {
 void TfrmTemplateResults::cmdClearResultsClick() {
     memoResults->clear();
     sections_->clear();
-    caseDetails_ = {};
+    nextDetails_ = {};
 }
 
 void TfrmTemplateResults::cmdReturnClick() {

@@ -38,6 +38,9 @@ class TfrmTemplateResults : public QMainWindow {
     void AppendResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
                              const QString &decimalSeparator);
 
+    // The clinical document's sections for the text as it now stands.
+    std::vector<ReportSection> clinicalDocument() const { return sections_->current(); }
+
   public slots:
     // Shows the window with the caption of the results and appends the report of a Compute.
     void showResults(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
@@ -77,6 +80,8 @@ class TfrmTemplateResults : public QMainWindow {
     void showOutcome(const Result<QString> &done);
     // Tells the user which characters of the document no installed font can show.
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
+    // False, unless the user says to go on, when the document mixes reports of different cases.
+    bool confirmMixedCases(const std::vector<ReportSection> &sections);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
@@ -86,10 +91,11 @@ class TfrmTemplateResults : public QMainWindow {
     QString lastSavePath_;
     QString lastPdfPath_;
     QPlainTextEdit *memoResults = nullptr;
-    // The reports of the Computes shown, followed in the memo's text for the clinical document.
+    // The reports of the Computes shown, for the clinical document.
     std::unique_ptr<ReportSections> sections_;
-    // Kept while the program runs, for the document only; cleared with the results.
-    CaseDetails caseDetails_;
+    // The case details the next reports take, when the user asked for that; kept while the
+    // program runs, never written to disk; cleared with the results.
+    CaseDetails nextDetails_;
     // Where a finished save, export or print is told, without a box to dismiss.
     QLabel *statusLine_ = nullptr;
     QPushButton *cmdSaveOutput = nullptr;

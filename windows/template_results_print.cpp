@@ -58,7 +58,7 @@ std::vector<ReportSection> TfrmTemplateResults::documentSections() {
 }
 
 void TfrmTemplateResults::warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
-    const QString missing = CharactersWithoutGlyph(sections, caseDetails_);
+    const QString missing = CharactersWithoutGlyph(sections);
     if (!missing.isEmpty())
         dialogs_.warning(
             QStringLiteral("No font on this computer can show these characters, so the document "
@@ -67,9 +67,21 @@ void TfrmTemplateResults::warnOfCharactersWithoutGlyph(const std::vector<ReportS
                 .toStdString());
 }
 
+bool TfrmTemplateResults::confirmMixedCases(const std::vector<ReportSection> &sections) {
+    const std::vector<std::string> cases = CasesOf(sections);
+    if (cases.size() < 2)
+        return true;
+    std::string listed;
+    for (const std::string &name : cases)
+        listed += (listed.empty() ? "" : ", ") + name;
+    return dialogs_.confirm("This document holds reports of different cases (" + listed +
+                                "), each page headed with its own.\rMake it all the same?",
+                            Dialogs::Default::No);
+}
+
 void TfrmTemplateResults::mnuExportPdfClick() {
     const std::vector<ReportSection> sections = documentSections();
-    if (sections.empty())
+    if (sections.empty() || !confirmMixedCases(sections))
         return;
     const QString proposed = lastPdfPath_.isEmpty() ? QStringLiteral("results.pdf") : lastPdfPath_;
     QString path = devices_.saveDialog.askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
@@ -81,11 +93,12 @@ void TfrmTemplateResults::mnuExportPdfClick() {
     if (named != path && QFileInfo::exists(named) &&
         !dialogs_.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?")
                               .arg(named)
-                              .toStdString()))
+                              .toStdString(),
+                          Dialogs::Default::No))
         return;
     path = named;
     lastPdfPath_ = path;
-    const Result<QByteArray> pdf = ReportDocumentPdf(sections, caseDetails_);
+    const Result<QByteArray> pdf = ReportDocumentPdf(sections);
     if (!pdf.ok()) {
         dialogs_.error("The document for " + path.toStdString() +
                        " could not be made: " + pdf.reason() + ".");
@@ -101,29 +114,33 @@ void TfrmTemplateResults::mnuExportPdfClick() {
 
 void TfrmTemplateResults::mnuPrintPreviewClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        return PreviewReportDocument(this, dialogs_, sections, caseDetails_);
+        return PreviewReportDocument(this, dialogs_, sections);
     });
 }
 
 void TfrmTemplateResults::mnuPrintDocumentClick() {
     printDocument([this](const std::vector<ReportSection> &sections) {
-        return PrintReportDocument(this, dialogs_, sections, caseDetails_);
+        return PrintReportDocument(this, dialogs_, sections);
     });
 }
 
 void TfrmTemplateResults::printDocument(
     const std::function<Result<QString>(const std::vector<ReportSection> &)> &print) {
     const std::vector<ReportSection> sections = documentSections();
-    if (sections.empty())
+    if (sections.empty() || !confirmMixedCases(sections))
         return;
     warnOfCharactersWithoutGlyph(sections);
     showOutcome(print(sections));
 }
 
 void TfrmTemplateResults::mnuCaseDetailsClick() {
-    CaseDetailsDialog dialog(caseDetails_, this);
-    if (dialog.exec() == QDialog::Accepted)
-        caseDetails_ = dialog.details();
+    CaseDetailsDialog dialog(sections_->computed(), nextDetails_, dialogs_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const std::size_t report : dialog.chosenReports())
+        sections_->setDetails(report, dialog.details());
+    if (dialog.forNextReports())
+        nextDetails_ = dialog.details();
 }
 
 } // namespace zalk

@@ -95,6 +95,11 @@ QString textOf(const QString &argument) {
     return QString::fromUtf8(zalk::NativePath(argument));
 }
 
+// A case detail as given, its blanks at either end taken off.
+std::string detailOf(const QCommandLineParser &parser, const QCommandLineOption &option) {
+    return zalk::TrimmedDetail(textOf(parser.value(option)).toStdString());
+}
+
 Outcome usage(const QString &message) {
     return Outcome::Failed(message.toStdString());
 }
@@ -124,6 +129,12 @@ Outcome checkCaseOptions(const QCommandLineParser &parser, const Options &option
         !zalk::IsIsoDate(textOf(parser.value(options.assessed)).toStdString()))
         return usage(
             QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
+    // The dialog's rules: what stands in every page's header is one short line of text.
+    for (const QCommandLineOption &option : {options.caseId, options.informant, options.examiner})
+        if (parser.isSet(option))
+            if (const auto problem = zalk::CaseDetailProblem(detailOf(parser, option)))
+                return usage(QStringLiteral("--%1 %2").arg(option.names().constFirst(),
+                                                           QString::fromStdString(*problem)));
     return Outcome::Done();
 }
 
@@ -163,10 +174,10 @@ Result<Command> readSingleCase(const QCommandLineParser &parser, const Options &
     for (const QString &note : parser.values(options.notes))
         command.notes << textOf(note);
     command.pdfPath = parser.value(options.pdf);
-    command.details.caseId = textOf(parser.value(options.caseId)).toStdString();
-    command.details.informantName = textOf(parser.value(options.informant)).toStdString();
-    command.details.assessedOn = textOf(parser.value(options.assessed)).toStdString();
-    command.details.examiner = textOf(parser.value(options.examiner)).toStdString();
+    command.details.caseId = detailOf(parser, options.caseId);
+    command.details.informantName = detailOf(parser, options.informant);
+    command.details.assessedOn = detailOf(parser, options.assessed);
+    command.details.examiner = detailOf(parser, options.examiner);
     return command;
 }
 } // namespace

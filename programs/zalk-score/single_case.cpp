@@ -50,9 +50,8 @@ QString printLines(const std::vector<std::string> &lines) {
 }
 
 // The document for one case; false with the reason on standard error when it cannot be written.
-bool writePdf(const QString &path, const zalk::ReportSection &section,
-              const zalk::CaseDetails &details) {
-    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf({section}, details);
+bool writePdf(const QString &path, const zalk::ReportSection &section) {
+    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf({section});
     zalk::OutputFile file(path);
     zalk::Outcome written = pdf.outcome();
     if (written.ok())
@@ -66,8 +65,7 @@ bool writePdf(const QString &path, const zalk::ReportSection &section,
         TellUser(CannotWrite(zalk::ShownPath(path), QString::fromStdString(written.reason())));
         return false;
     }
-    if (const QString missing = zalk::CharactersWithoutGlyph({section}, details);
-        !missing.isEmpty())
+    if (const QString missing = zalk::CharactersWithoutGlyph({section}); !missing.isEmpty())
         TellUser(QStringLiteral("no font on this computer can show these characters, so %1 "
                                 "shows an empty box for each: %2")
                      .arg(zalk::ShownPath(path), missing));
@@ -89,13 +87,15 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
         tellUser(warning);
     const zalk::ScaleScores &scores = outcome.scored.entries.scores;
     const std::vector<std::string> &lines = outcome.scored.reportLines;
-    if (!pdfPath.isEmpty())
-        return writePdf(
-                   pdfPath,
-                   {zalk::ScoringTimeNow(), lines, scores, false, decimalSeparator.toStdString()},
-                   details)
-                   ? Scored
-                   : FileProblem;
+    if (!pdfPath.isEmpty()) {
+        zalk::ReportSection section;
+        section.scoredAt = zalk::ScoringTimeNow();
+        section.lines = lines;
+        section.scores = scores;
+        section.decimalSeparator = decimalSeparator.toStdString();
+        section.details = details;
+        return writePdf(pdfPath, section) ? Scored : FileProblem;
+    }
     if (const QString problem = printLines(lines); !problem.isEmpty()) {
         TellUser(CannotWrite(QStringLiteral("the report to standard output"), problem));
         return FileProblem;

@@ -175,6 +175,25 @@ TEST_F(ZalkScoreStreams, TheDocumentNeedsNoDisplayAndQtTakesNoArgument) {
     EXPECT_NE(own.out.find("User's Notes: -reverse"), std::string::npos) << own.out;
 }
 
+// The document's paper is the locale's paper (LC_PAPER), which need not follow its measurement
+// system: Canada's is Letter.
+TEST_F(ZalkScoreStreams, TheDocumentsPaperIsTheLocalesPaper) {
+    const std::string locales = path("locales");
+    const ProcessResult made =
+        runCommand("mkdir -p " + locales + " && localedef -i en_CA -f UTF-8 " + locales +
+                   "/en_CA.UTF-8 && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8");
+    if (made.status != 0)
+        GTEST_SKIP() << "cannot build the locales: " << made.err;
+    for (const auto &[paper, size] : {std::pair{"en_CA.UTF-8", "612 x 792 pts (letter)"},
+                                      std::pair{"de_DE.UTF-8", "595 x 842 pts (A4)"}}) {
+        const ProcessResult r = runCommand(
+            "LOCPATH=" + locales + " LANG=C.UTF-8 LC_PAPER=" + paper + " " + ZALK_SCORE_PATH +
+            " 20 30 --pdf " + path("p.pdf") + " && pdfinfo " + path("p.pdf"));
+        EXPECT_NE(r.out.find("Page size:       " + std::string(size)), std::string::npos)
+            << paper << r.out << r.err;
+    }
+}
+
 TEST_F(ZalkScoreStreams, ClosedStandardStreamsAreNamed) {
     const std::string input = write("in.csv", rows(1));
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -92,6 +93,7 @@ class PrintTest : public QObject {
     void printServiceDownIsReported();
     void ctrlPPrintsAll();
     void refusingPrinterFromThePreviewIsReported();
+    void documentPrintedSaysWhichJobItIs();
 };
 
 void PrintTest::printAllPrintsTheReportAligned() {
@@ -192,6 +194,10 @@ void PrintTest::jobIsNamedWithTheProgramTitle() {
     QVERIFY(job.id > before);
     QCOMPARE(job.title, QStringLiteral("ZIREDEVEV.EXE: Scoring and analysis program for the "
                                        "proxy-rating version of the ZALK"));
+    // The job the print service took is told, so that it is never confused with one that went
+    // nowhere.
+    QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(),
+             QStringLiteral("Sent to zalk-test as job %1").arg(job.id));
 }
 
 void PrintTest::refusingPrinterIsReported() {
@@ -265,6 +271,33 @@ void PrintTest::refusingPrinterFromThePreviewIsReported() {
     QVERIFY2(w.dialogs.texts(Kind::Error)[0].starts_with(
                  "The printer zalk-refusing did not take the job"),
              w.dialogs.texts(Kind::Error)[0].c_str());
+}
+
+// Print... and Preview's Print: the status line says which job the print service took.
+void PrintTest::documentPrintedSaysWhichJobItIs() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(AcceptingQueue);
+    ProgramWindows w;
+    w.compute();
+    for (const char *item : {"mnuPrintDocument", "mnuPrintPreview"}) {
+        QTimer::singleShot(0, [] {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            QTimer::singleShot(0, [] {
+                if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
+                    dialog->accept();
+            });
+            if (!preview)
+                return;
+            for (QAction *action : preview->findChildren<QAction *>())
+                if (action->text() == QStringLiteral("Print"))
+                    action->trigger();
+        });
+        menuItem(*w.results, item)->trigger();
+        QVERIFY2(w.dialogs.messages.empty(), item);
+        QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(),
+                 QStringLiteral("Sent to zalk-test as job %1").arg(newestJob(AcceptingQueue).id));
+    }
 }
 
 QTEST_MAIN(PrintTest)

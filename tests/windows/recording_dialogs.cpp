@@ -2,13 +2,14 @@
 
 namespace zalk {
 
-bool RecordingDialogs::confirm(const std::string &text) {
+bool RecordingDialogs::confirm(const std::string &text, Default answer) {
+    confirmDefaults.push_back(answer);
     messages.push_back({Kind::Confirm, text});
     if (answers.empty())
         return false;
-    const bool answer = answers.front();
+    const bool given = answers.front();
     answers.pop_front();
-    return answer;
+    return given;
 }
 
 std::vector<std::string> RecordingDialogs::texts(Kind kind) const {

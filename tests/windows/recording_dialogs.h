@@ -26,7 +26,7 @@ class RecordingDialogs : public Dialogs {
     void information(const std::string &text) override {
         messages.push_back({Kind::Information, text});
     }
-    bool confirm(const std::string &text) override;
+    bool confirm(const std::string &text, Default answer = Default::Yes) override;
     void beep() override { messages.push_back({Kind::Beep, {}}); }
     void error(const std::string &text) override { messages.push_back({Kind::Error, text}); }
 
@@ -34,7 +34,8 @@ class RecordingDialogs : public Dialogs {
     std::vector<std::string> texts(Kind kind) const;
 
     std::vector<Message> messages;
-    std::deque<bool> answers; // next answers to confirm(); No when empty
+    std::deque<bool> answers;             // next answers to confirm(); No when empty
+    std::vector<Default> confirmDefaults; // the default button of each question asked
 };
 
 } // namespace zalk

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -58,9 +59,11 @@ void exportPdf(ProgramWindows &w, ScriptedSaveDialog &dialog, const QString &pat
 
 // The section the window holds for one Compute of these entries, without notes.
 ReportSection sectionFor(const std::string &r, const std::string &p, double rv, double pv) {
-    const ScaleScores scores = ComputeScaleScores(rv, pv, {});
-    return {"", BuildResultsReport(ProgramReportWorksheet({}, r, p), scores, false, ".").lines,
-            scores};
+    ReportSection section;
+    section.scores = ComputeScaleScores(rv, pv, {});
+    section.lines =
+        BuildResultsReport(ProgramReportWorksheet({}, r, p), section.scores, false, ".").lines;
+    return section;
 }
 
 struct Found {
@@ -136,6 +139,8 @@ class ReportDocumentTest : public QObject {
     void noReportNoDocument();
     void documentFollowsEditedAndDeletedReports();
     void caseDetailsStandOnEveryPageAndInTheMetadata();
+    void eachReportCarriesItsOwnCase();
+    void anImpossibleDateIsRefusedAndTheDialogStays();
     void everyCharacterTypedIsDrawnAndInTheText();
     void characterWithoutAnyGlyphIsNamed();
     void longNotesWrapUnderTheNotes();
@@ -453,54 +458,124 @@ void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
              std::vector<std::string>{"There are no results to put in a document."});
 }
 
+namespace {
+// The case details dialog as a user fills it: `fill` types into it; the reports ticked are
+// the newest unless `tickAll`.
+void enterCaseDetails(ProgramWindows &w, std::function<void(QDialog *)> fill,
+                      bool tickAll = false) {
+    whenDialogOpens<QDialog>([fill, tickAll](QDialog *details) {
+        QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
+        fill(details);
+        if (tickAll) {
+            auto *reports = details->findChild<QListWidget *>("lstReports");
+            for (int row = 0; row + 1 < reports->count(); ++row)
+                reports->item(row)->setCheckState(Qt::Checked);
+        }
+        details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+}
+} // namespace
+
 void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
     for (const char *r : {"20", "21", "22"})
         computeWithNotes(w, "", r, "30");
     QVERIFY(QTest::qWaitForWindowActive(w.results.get()));
-    whenDialogOpens<QDialog>([](QDialog *details) {
-        QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
-        // Tab runs down the form as it is read.
-        QStringList order;
-        for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6;
-             at = at->nextInFocusChain())
-            if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().startsWith("qt_"))
-                order << at->objectName();
-        QCOMPARE(order, (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship",
-                                     "chkAssessed", "dtAssessed", "txtExaminer"}));
-        details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
-        auto *name = details->findChild<QLineEdit *>("txtInformantName");
-        QTest::keyClicks(name, "Anna Berg-Nov");
-        // A key whose text is a letter beyond ASCII, as a keyboard layout sends it.
-        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Aacute, QString::fromUtf8("\u00e1"),
-                            Qt::NoModifier);
-        QTest::keyClicks(name, "k");
-        details->findChild<QLineEdit *>("txtInformantRelationship")->setText("daughter");
-        details->findChild<QLineEdit *>("txtExaminer")->setText("Dr. Ode");
-        details->accept();
-    });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D,
-                    Qt::ControlModifier | Qt::ShiftModifier);
+    enterCaseDetails(
+        w,
+        [](QDialog *details) {
+            // Tab runs down the form as it is read.
+            QStringList order;
+            for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6;
+                 at = at->nextInFocusChain())
+                if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().startsWith("qt_"))
+                    order << at->objectName();
+            QCOMPARE(order,
+                     (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship",
+                                  "txtAssessedOn", "txtExaminer", "lstReports"}));
+            details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
+            auto *name = details->findChild<QLineEdit *>("txtInformantName");
+            QTest::keyClicks(name, "Anna Berg-Nov");
+            // A key whose text is a letter beyond ASCII, as a keyboard layout sends it.
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_Aacute, QString::fromUtf8("\u00e1"),
+                                Qt::NoModifier);
+            QTest::keyClicks(name, "k");
+            details->findChild<QLineEdit *>("txtInformantRelationship")->setText("daughter");
+            // The date typed in one go, as it is read.
+            QTest::keyClicks(details->findChild<QLineEdit *>("txtAssessedOn"), "2025-03-14");
+            details->findChild<QLineEdit *>("txtExaminer")->setText("Dr. Ode");
+        },
+        true);
     const QString pdf = w.folder.filePath("case.pdf");
     exportPdf(w, dialog, pdf);
     const QString text = squeezed(pdfText(pdf));
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     QCOMPARE(text.count(QString::fromUtf8("Case: B-17 Informant: Anna Berg-Nov\u00e1k (daughter)")),
              3);
-    QCOMPARE(text.count("Assessed: " + today + " Examiner: Dr. Ode"), 3);
+    QCOMPARE(text.count("Assessed: 2025-03-14 Examiner: Dr. Ode"), 3);
     QVERIFY(text.contains("Page 3 of 3"));
     const QString info = pdfInfo(pdf);
     QVERIFY2(info.contains(QString::fromUtf8("ZALK \u2013 B-17")), qPrintable(info));
     QVERIFY(info.contains(QRegularExpression("Author:\\s+Dr. Ode")));
-    QVERIFY(info.contains(QRegularExpression("Subject:\\s+.*case B-17, assessed " + today)));
+    QVERIFY(info.contains(QRegularExpression("Subject:\\s+.*case B-17, assessed 2025-03-14")));
     QVERIFY(info.contains(QRegularExpression("Keywords:\\s+.*B-17")));
-    // The details belong to these results: Clear Results forgets them.
+    // The details belong to these reports: Clear Results forgets them.
     w.resultsButton("cmdClearResults")->click();
     computeWithNotes(w, "", "20", "30");
     exportPdf(w, dialog, pdf);
     QVERIFY(!pdfText(pdf).contains("B-17"));
     QVERIFY(!pdfInfo(pdf).contains("B-17"));
+}
+
+// Case details given after one person's report stay that report's: the next person's report
+// is not headed with them, no date is recorded unless typed, and a document mixing the two asks.
+void ReportDocumentTest::eachReportCarriesItsOwnCase() {
+    ProgramWindows w;
+    ScriptedSaveDialog &dialog = w.saveDialog;
+    computeWithNotes(w, "", "20", "30");
+    enterCaseDetails(w, [](QDialog *details) {
+        details->findChild<QLineEdit *>("txtCaseId")->setText("CASE-A");
+    });
+    computeWithNotes(w, "", "31", "9");
+    const QString pdf = w.folder.filePath("two.pdf");
+    exportPdf(w, dialog, pdf);
+    QVERIFY(!QFile::exists(pdf)); // the question was answered No
+    QCOMPARE(w.dialogs.texts(Kind::Confirm),
+             std::vector<std::string>{"This document holds reports of different cases (CASE-A, no "
+                                      "case details), each page headed with its own.\rMake it all "
+                                      "the same?"});
+    QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
+    w.dialogs.answers = {true};
+    exportPdf(w, dialog, pdf);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages[0].contains("Case: CASE-A") && pages[0].contains("RETROSPECTIVE scale= 20"));
+    QVERIFY(!pages[1].contains("Case:") && pages[1].contains("RETROSPECTIVE scale= 31"));
+    QVERIFY(!pdfText(pdf).contains("Assessed:"));
+    QVERIFY(!pdfInfo(pdf).contains("CASE-A")); // the document as a whole is of no one case
+}
+
+void ReportDocumentTest::anImpossibleDateIsRefusedAndTheDialogStays() {
+    ProgramWindows w;
+    w.compute();
+    bool stayed = false;
+    whenDialogOpens<QDialog>([&](QDialog *details) {
+        QTest::keyClicks(details->findChild<QLineEdit *>("txtAssessedOn"), "2025-02-30");
+        details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        stayed = details->isVisible();
+        details->findChild<QLineEdit *>("txtAssessedOn")->setText("2024-02-29");
+        details->findChild<QLineEdit *>("txtCaseId")->setText("  K-42  ");
+        details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+    QVERIFY(stayed);
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"The assessment date 2025-02-30 is not a date written "
+                                      "YYYY-MM-DD, such as 2026-03-14."});
+    const std::vector<ReportSection> sections = w.results->clinicalDocument();
+    QCOMPARE(sections.back().details.assessedOn, std::string("2024-02-29"));
+    QCOMPARE(sections.back().details.caseId, std::string("K-42"));
 }
 
 void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {
@@ -576,13 +651,19 @@ void ReportDocumentTest::nameWithoutExtensionGetsPdf() {
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
-    exportPdf(w, dialog, w.folder.filePath("clinic"));
-    QVERIFY(QFile::exists(w.folder.filePath("clinic.pdf")));
-    QVERIFY(!QFile::exists(w.folder.filePath("clinic")));
-    // A file of the new name is replaced only when the user says so.
+    // Whatever follows a dot in a name is no extension unless it is pdf.
+    for (const char *name : {"clinic", "Bericht Mueller 16.12.2026", "Dr. Smith"}) {
+        exportPdf(w, dialog, w.folder.filePath(name));
+        QVERIFY2(QFile::exists(w.folder.filePath(name) + ".pdf"), name);
+        QVERIFY2(!QFile::exists(w.folder.filePath(name)), name);
+    }
+    exportPdf(w, dialog, w.folder.filePath("upper.PDF"));
+    QVERIFY(QFile::exists(w.folder.filePath("upper.PDF")));
+    // A file of the new name is replaced only when the user says so; Enter says No.
     WriteBytes(w.folder.filePath("kept.pdf"), "kept");
     exportPdf(w, dialog, w.folder.filePath("kept"));
     QCOMPARE(w.dialogs.texts(Kind::Confirm).size(), 1u);
+    QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
     QCOMPARE(FileBytes(w.folder.filePath("kept.pdf")), QByteArray("kept"));
 }
 
@@ -611,9 +692,14 @@ void ReportDocumentTest::commandLineDocumentFootersTimesAndCase() {
             .contains(
                 "Case: B-17 Informant: Anna (daughter) Assessed: 2026-12-14 Examiner: Dr. Ode"));
     QVERIFY(pdfInfo(pdf).contains(QRegularExpression("Author:\\s+Dr. Ode")));
+    // The dialog's rules: trimmed, at most 80 characters, one line, no control characters.
+    QCOMPARE(zalkScore({"20", "30", "--pdf", pdf, "--case", "  K-42  "}), "0:");
+    QVERIFY(pdfText(pdf).contains("Case: K-42") && !pdfText(pdf).contains("Case:  "));
     for (const QStringList &wrong :
          {QStringList{"--assessed", "15.12.2026"}, QStringList{"--assessed", "2026-02-30"},
-          QStringList{"--case", "X"}}) {
+          QStringList{"--case", "X"}, QStringList{"--case", ""}, QStringList{"--case", "   "},
+          QStringList{"--case", "K-42\nExaminer: someone else"}, QStringList{"--informant", "a\tb"},
+          QStringList{"--examiner", QString(81, 'x')}}) {
         const QStringList arguments =
             QStringList{"20", "30"} + wrong +
             (wrong[0] == "--case" ? QStringList{} : QStringList{"--pdf", pdf});

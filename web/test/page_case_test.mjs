@@ -98,11 +98,15 @@ try {
     server.folder = withdrawn;
     const response = await page.reload();
     check(response.status() === 404, 'a page taken off the server is gone at the next load', String(response.status()));
-    await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistrations()).length === 0 &&
-                                           (await caches.keys()).length === 0, { timeout: 20000 }).catch(() => undefined);
-    check(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length === 0 &&
-                                          (await caches.keys()).length === 0),
-          'the withdrawing service worker unregisters itself and leaves no kept copy');
+    // The withdrawing worker reloads the tab, so a look may land mid-navigation: look again.
+    const nothingKept = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length === 0 &&
+                                                        (await caches.keys()).length === 0).catch(() => false);
+    let withdrawnEverywhere = false;
+    for (let look = 0; look < 100 && !withdrawnEverywhere; ++look) {
+      withdrawnEverywhere = await nothingKept();
+      if (!withdrawnEverywhere) await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    check(withdrawnEverywhere, 'the withdrawing service worker unregisters itself and leaves no kept copy');
     await page.setOfflineMode(true);
     const offline = await page.reload().catch(() => null);
     check(!offline || offline.status() !== 200, 'offline, a withdrawn page does not come back');

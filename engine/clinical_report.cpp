@@ -20,31 +20,6 @@ std::vector<std::string>::const_iterator outputsStart(const std::vector<std::str
     return std::find(lines.begin(), lines.end(), OutputsHeading);
 }
 
-// Where a line's continuation starts: under the notes' text, or at the line's own indent.
-std::size_t hangingIndent(const std::string &line) {
-    const std::string notesLead = " " + std::string(NotesCaption) + " ";
-    if (line.rfind(notesLead, 0) == 0)
-        return notesLead.size();
-    return std::min(line.find_first_not_of(' '), line.size());
-}
-
-// Characters of UTF-8 text, each kept whole.
-std::vector<std::string> characters(const std::string &text) {
-    std::vector<std::string> result;
-    ForEachCharacter(text, [&](const Utf8Character &character, std::size_t at) {
-        result.push_back(text.substr(at, character.length));
-        return true;
-    });
-    return result;
-}
-
-std::string joined(const std::vector<std::string> &parts, std::size_t from, std::size_t to) {
-    std::string text;
-    for (std::size_t i = from; i < to; ++i)
-        text += parts[i];
-    return text;
-}
-
 void appendPart(std::string &line, const std::string &label, const std::string &value) {
     if (value.empty())
         return;
@@ -159,33 +134,11 @@ std::string TrimmedDetail(const std::string &text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::vector<std::string> WrapReportLine(const std::string &line, std::size_t width) {
-    const std::vector<std::string> chars = characters(line);
-    if (chars.size() <= width || width == 0)
-        return {line};
-    const std::size_t indent = std::min(hangingIndent(line), width / 2);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t room = width;
-    while (chars.size() - start > room) {
-        // Break after the last blank that fits; a word wider than the line is cut.
-        std::size_t end = start + room;
-        while (end > start && chars[end] != " ")
-            --end;
-        std::size_t next = end;
-        if (end == start)
-            end = next = start + room;
-        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) +
-                        joined(chars, start, end));
-        while (next < chars.size() && chars[next] == " ")
-            ++next;
-        start = next;
-        room = width - indent;
-    }
-    if (start < chars.size())
-        lines.push_back((lines.empty() ? "" : std::string(indent, ' ')) +
-                        joined(chars, start, chars.size()));
-    return lines;
+std::size_t ReportLineIndent(const std::string &line) {
+    const std::string notesLead = " " + std::string(NotesCaption) + " ";
+    if (line.rfind(notesLead, 0) == 0)
+        return notesLead.size();
+    return std::min(line.find_first_not_of(' '), line.size());
 }
 
 std::array<ProfileScale, 3> ProfileScales(const ScaleScores &scores) {

@@ -75,10 +75,9 @@ std::optional<std::string> CaseDetailProblem(const std::string &text);
 // A case detail as typed: blanks at either end taken off.
 std::string TrimmedDetail(const std::string &text);
 
-// A report line as the document sets it in `width` characters: broken at blanks (mid-word only
-// where a word is wider than the line), each continuation under the text it continues: the
-// notes' text for a notes line, the line's own indent otherwise.
-std::vector<std::string> WrapReportLine(const std::string &line, std::size_t width);
+// Where the continuation of a report line too long for the page stands, in characters from
+// the left: under the notes' text for a notes line, at the line's own indent otherwise.
+std::size_t ReportLineIndent(const std::string &line);
 
 // A scale as the profile chart shows it: its T score and 95% limits.
 struct ProfileScale {

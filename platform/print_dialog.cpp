@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace zalk {
 
 namespace {
@@ -59,9 +61,14 @@ std::optional<std::string> PrintFileProblem(const QString &path) {
     return std::nullopt;
 }
 
-bool AskHowToPrint(QPrinter &printer, QWidget *parent, Dialogs &dialogs) {
+bool AskHowToPrint(QPrinter &printer, int pageCount, QWidget *parent, Dialogs &dialogs) {
+    // Without the document's pages (on the printer and in the dialog) the dialog refuses every
+    // page range typed into it; printing all pages still asks for no range.
+    const int pages = std::max(1, pageCount);
+    printer.setFromTo(1, pages);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setMinMax(1, pages);
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,

@@ -12,11 +12,12 @@ namespace zalk {
 
 class Dialogs;
 
-// Asks with the platform's print dialog where and how to print (printer, copies, pages, or a
-// file) and sets `printer` up so; false when the user cancels. A file to print to is checked as
-// a file to save to is, and never opened while the dialog is up, so that a FIFO nothing reads
-// cannot freeze the window: the caller writes it (see WriteFileKeepingWindowsAlive).
-bool AskHowToPrint(QPrinter &printer, QWidget *parent, Dialogs &dialogs);
+// Asks with the platform's print dialog where and how to print (printer, copies, which of the
+// document's `pageCount` pages, or a file) and sets `printer` up so; false when the user cancels. A
+// file to print to is checked as a file to save to is, and never opened while the dialog is up, so
+// that a FIFO nothing reads cannot freeze the window: the caller writes it (see
+// WriteFileKeepingWindowsAlive).
+bool AskHowToPrint(QPrinter &printer, int pageCount, QWidget *parent, Dialogs &dialogs);
 
 // Why `path` cannot be printed to, in the words the user is shown; nothing when it can (a new
 // file, a file to replace, a FIFO or a device).

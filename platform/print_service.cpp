@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #endif
 
 namespace zalk {
@@ -56,10 +57,17 @@ struct Cups {
     decltype(&::cupsLastErrorString) lastErrorString = nullptr;
     decltype(&::cupsGetJobs2) getJobs2 = nullptr;
     decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    decltype(&::cupsAddOption) addOption = nullptr;
+    decltype(&::cupsFreeOptions) freeOptions = nullptr;
+    decltype(&::cupsCreateJob) createJob = nullptr;
+    decltype(&::cupsStartDocument) startDocument = nullptr;
+    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&::cupsFinishDocument) finishDocument = nullptr;
 
     bool loaded() const {
         return getDests2 && getDest && getOption && freeDests && lastError && lastErrorString &&
-               getJobs2 && freeJobs;
+               getJobs2 && freeJobs && addOption && freeOptions && createJob && startDocument &&
+               writeRequestData && finishDocument;
     }
 };
 
@@ -69,21 +77,24 @@ const Cups &cups() {
         Cups found;
         if (!library.load())
             return found;
-        found.getDests2 =
-            reinterpret_cast<decltype(found.getDests2)>(library.resolve("cupsGetDests2"));
-        found.getDest = reinterpret_cast<decltype(found.getDest)>(library.resolve("cupsGetDest"));
-        found.getOption =
-            reinterpret_cast<decltype(found.getOption)>(library.resolve("cupsGetOption"));
-        found.freeDests =
-            reinterpret_cast<decltype(found.freeDests)>(library.resolve("cupsFreeDests"));
-        found.lastError =
-            reinterpret_cast<decltype(found.lastError)>(library.resolve("cupsLastError"));
-        found.lastErrorString = reinterpret_cast<decltype(found.lastErrorString)>(
-            library.resolve("cupsLastErrorString"));
-        found.getJobs2 =
-            reinterpret_cast<decltype(found.getJobs2)>(library.resolve("cupsGetJobs2"));
-        found.freeJobs =
-            reinterpret_cast<decltype(found.freeJobs)>(library.resolve("cupsFreeJobs"));
+        const auto resolve = [&library](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
+        };
+        resolve(found.getDests2, "cupsGetDests2");
+        resolve(found.getDest, "cupsGetDest");
+        resolve(found.getOption, "cupsGetOption");
+        resolve(found.freeDests, "cupsFreeDests");
+        resolve(found.lastError, "cupsLastError");
+        resolve(found.lastErrorString, "cupsLastErrorString");
+        resolve(found.getJobs2, "cupsGetJobs2");
+        resolve(found.freeJobs, "cupsFreeJobs");
+        resolve(found.addOption, "cupsAddOption");
+        resolve(found.freeOptions, "cupsFreeOptions");
+        resolve(found.createJob, "cupsCreateJob");
+        resolve(found.startDocument, "cupsStartDocument");
+        resolve(found.writeRequestData, "cupsWriteRequestData");
+        resolve(found.finishDocument, "cupsFinishDocument");
         return found;
     }();
     return api;
@@ -156,7 +167,58 @@ Result<int> CheckJobAccepted(const QString &printer) {
     return newest;
 }
 
+namespace {
+Outcome notTaken(const QString &printer) {
+    return fail(QStringLiteral("The printer %1 did not take the job (%2), so nothing was printed.")
+                    .arg(printer, QString::fromLocal8Bit(cups().lastErrorString())));
+}
+
+const char *sidesName(PrintJobOptions::Sides sides) {
+    switch (sides) {
+    case PrintJobOptions::Sides::LongEdge:
+        return "two-sided-long-edge";
+    case PrintJobOptions::Sides::ShortEdge:
+        return "two-sided-short-edge";
+    case PrintJobOptions::Sides::One:
+        break;
+    }
+    return "one-sided";
+}
+} // namespace
+
+Result<int> SubmitPdfJob(const QString &printer, const QByteArray &pdf,
+                         const PrintJobOptions &options) {
+    const Cups &api = cups();
+    if (!api.loaded())
+        return fail(QStringLiteral("The print service cannot be reached, so nothing was printed."));
+    const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray title = PrintJobName().toUtf8();
+    int count = 0;
+    cups_option_t *list = nullptr;
+    count = api.addOption("copies", QByteArray::number(options.copies).constData(), count, &list);
+    count = api.addOption("collate", options.collate ? "true" : "false", count, &list);
+    count = api.addOption("sides", sidesName(options.sides), count, &list);
+    for (const auto &[name, value] : options.serviceOptions)
+        count = api.addOption(name.constData(), value.constData(), count, &list);
+    const int job =
+        api.createJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), count, list);
+    api.freeOptions(count, list);
+    if (job <= 0)
+        return notTaken(printer);
+    if (api.startDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, title.constData(),
+                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE ||
+        api.writeRequestData(CUPS_HTTP_DEFAULT, pdf.constData(),
+                             static_cast<std::size_t>(pdf.size())) != HTTP_STATUS_CONTINUE ||
+        api.finishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK)
+        return notTaken(printer);
+    return job;
+}
+
 #else
+
+Result<int> SubmitPdfJob(const QString &, const QByteArray &, const PrintJobOptions &) {
+    return fail(QStringLiteral("This program was built without the print service."));
+}
 
 Result<QString> ReadyDefaultPrinter() {
     return qtDefaultPrinter();

@@ -2,7 +2,11 @@
 
 #include "outcome.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace zalk {
 
@@ -17,6 +21,21 @@ Result<QString> ReadyDefaultPrinter();
 // the service does not say); fails when the print service refused it, so that a refused job is
 // never taken for a printed one.
 Result<int> CheckJobAccepted(const QString &printer);
+
+// How a document is to be printed, as the print dialog was answered.
+struct PrintJobOptions {
+    int copies = 1;
+    bool collate = true;
+    enum class Sides { One, LongEdge, ShortEdge } sides = Sides::One;
+    // Further print-service options the dialog set (pages per sheet, page set, banners), by
+    // their service names.
+    std::vector<std::pair<QByteArray, QByteArray>> serviceOptions;
+};
+
+// Hands a PDF to the print service for `printer` as one job named PrintJobName(): its number in
+// the queue, or why the printer or the service did not take it.
+Result<int> SubmitPdfJob(const QString &printer, const QByteArray &pdf,
+                         const PrintJobOptions &options);
 
 // What the status line says of a job the print service took: "Sent to P as job N".
 QString SentToPrinter(const QString &printer, int job);

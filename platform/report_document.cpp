@@ -1,42 +1,27 @@
 #include "report_document.h"
 
+#include "document_text.h"
 #include "program_config.h"
 #include "qt_text.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLocale>
-#include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
-#include <QRawFont>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTextLayout>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 #include <cstdint>
 #include <functional>
 #include <langinfo.h>
-#include <map>
+#include <memory>
 
 namespace zalk {
 
 namespace {
-// Sizes in points; the painter's unit is the point.
+// Sizes in points; Cairo's unit is the point.
 constexpr double MarginMm = 15;
-constexpr int TitleSize = 10;
-constexpr int TextSize = 9;
-constexpr int MonoSize = 8;
-constexpr int FooterSize = 7;
 constexpr double MonoLine = 10;
 constexpr double HeaderHeight = 34;
-constexpr double CaseLineHeight = 12;
 constexpr double NoteHeight = 14;
 constexpr double Gap = 8;
 constexpr double ChartLabelWidth = 80;
@@ -47,64 +32,109 @@ constexpr double ChartAxisHeight = 36;
 constexpr double PointRadius = 4.5;
 constexpr double CapHalfHeight = 3;
 constexpr double BarWidth = 1.6;
-const QColor Ink = Qt::black;
-const QColor Guide(0x80, 0x80, 0x80);
-const QColor Band(0xE0, 0xE0, 0xE0);
 
-QFont documentFont(const char *family, int size, bool bold = false) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(size); // one pixel is one point under the painter's scale
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+struct Colour {
+    double red, green, blue;
+};
+constexpr Colour Ink{0, 0, 0};
+constexpr Colour Guide{0x80 / 255.0, 0x80 / 255.0, 0x80 / 255.0};
+constexpr Colour Band{0xE0 / 255.0, 0xE0 / 255.0, 0xE0 / 255.0};
+
+void use(cairo_t *cr, Colour colour) {
+    cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
-QFont sans(int size, bool bold = false) {
-    return documentFont("Liberation Sans", size, bold);
-}
-QFont mono() {
-    QFont font = documentFont("Liberation Mono", MonoSize);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
+void line(cairo_t *cr, double x1, double y1, double x2, double y2, Colour colour, double width) {
+    use(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
 }
 
-using PageOp = std::function<void(QPainter &)>;
+// A piece of the document's structure around what `draw` draws (in a PDF; nothing elsewhere).
+void tagged(cairo_t *cr, const char *tag, const std::function<void()> &draw) {
+    cairo_tag_begin(cr, tag, "");
+    draw();
+    cairo_tag_end(cr, tag);
+}
+
+using Text = std::shared_ptr<const DocumentText>;
+using PageOp = std::function<void(cairo_t *)>;
 
 struct Page {
     std::size_t section = 0;
-    std::vector<PageOp> ops;
+    bool sectionStarts = false;
     double headerHeight = 0; // with the lines of its section's case
+    std::vector<PageOp> ops;
 };
 
-QString provenanceText(const std::string &decimalSeparator = ".") {
-    QStringList lines;
+std::string provenanceText(const std::string &decimalSeparator) {
+    std::string text;
     for (const std::string &line : ProvenanceLines(decimalSeparator))
-        lines << ToQString(line);
-    return lines.join(QLatin1Char('\n'));
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
-double headerHeightFor(const CaseDetails &details) {
-    return HeaderHeight + CaseLineHeight * static_cast<double>(CaseHeaderLines(details).size());
+QRectF printableArea(const QPageSize &paper) {
+    const QSizeF size = paper.size(QPageSize::Point);
+    const double margin = MarginMm * 72 / 25.4;
+    return {margin, margin, size.width() - 2 * margin, size.height() - 2 * margin};
 }
 
-// Places the blocks of every section on pages, top to bottom, a new page where one would not fit.
+// Places the blocks of every section on pages, top to bottom, a new page where one would not fit;
+// what a page shows is kept as drawing steps, so that a PDF and a preview draw the same.
 class Layout {
   public:
-    explicit Layout(const QPageLayout &pageLayout)
-        : area_(pageLayout.paintRect(QPageLayout::Point)) {
-        const double footer =
-            QFontMetricsF(sans(FooterSize))
-                .boundingRect(QRectF(0, 0, area_.width(), 1000), Qt::TextWordWrap, provenanceText())
-                .height();
-        footerTop_ = area_.bottom() - footer;
-        bodyBottom_ = footerTop_ - Gap;
+    Layout(const QPageSize &paper, const std::vector<ReportSection> &sections)
+        : context_(MakeDocumentContext()), paper_(paper), area_(printableArea(paper)),
+          sections_(sections) {
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            addSection(i);
+    }
+
+    const std::vector<Page> &pages() const { return pages_; }
+    const std::vector<ChartPlacement> &charts() const { return charts_; }
+    QSizeF pageSize() const { return paper_.size(QPageSize::Point); }
+
+    // Draws page `index` (from 0) whole: frame, header, body, footer.
+    void drawPage(cairo_t *cr, std::size_t index) const {
+        const Page &page = pages_[index];
+        drawHeader(cr, page, static_cast<int>(index) + 1);
+        for (const PageOp &op : page.ops)
+            op(cr);
+        drawFooter(cr, sections_[page.section]);
+    }
+
+  private:
+    Text text(DocumentFace face, const std::string &content, double width = 0,
+              double indent = 0) const {
+        return std::make_shared<const DocumentText>(context_.get(), face, content, width, indent);
+    }
+
+    std::vector<Text> caseLines(const CaseDetails &details) const {
+        std::vector<Text> lines;
+        for (const std::string &line : CaseHeaderLines(details))
+            lines.push_back(text(DocumentFace::Text, line, area_.width()));
+        return lines;
+    }
+
+    double footerTopFor(const ReportSection &section) const {
+        const Text footer =
+            text(DocumentFace::Footer, provenanceText(section.decimalSeparator), area_.width());
+        return area_.bottom() - footer->height();
     }
 
     // Each section's pages carry its own case in their header.
-    void addSection(std::size_t index, const ReportSection &section) {
-        headerHeight_ = headerHeightFor(section.details);
-        bodyTop_ = area_.top() + headerHeight_ + Gap;
-        startPage(index);
+    void addSection(std::size_t index) {
+        const ReportSection &section = sections_[index];
+        double headerHeight = HeaderHeight;
+        for (const Text &caseLine : caseLines(section.details))
+            headerHeight += caseLine->height();
+        headerHeight_ = headerHeight;
+        bodyTop_ = area_.top() + headerHeight + Gap;
+        bodyBottom_ = footerTopFor(section) - Gap;
+        startPage(index, true);
         if (!section.hasChart) {
             addMonoLines(section.lines);
             return;
@@ -114,38 +144,37 @@ class Layout {
         addMonoLines(LinesFromOutputs(section.lines));
     }
 
-    ReportDocumentLayout result() const { return {static_cast<int>(pages_.size()), charts_}; }
-    const std::vector<Page> &pages() const { return pages_; }
-    const QRectF &area() const { return area_; }
-    double footerTop() const { return footerTop_; }
-
-  private:
-    void startPage(std::size_t section) {
-        pages_.push_back({section, {}, headerHeight_});
+    void startPage(std::size_t section, bool starts) {
+        pages_.push_back({section, starts, headerHeight_, {}});
         y_ = bodyTop_;
     }
 
     void ensureRoom(double height) {
         if (y_ + height > bodyBottom_ && y_ > bodyTop_)
-            startPage(pages_.back().section);
+            startPage(pages_.back().section, false);
     }
 
+    // A report line wider than the page goes on in the next line, under the text it continues,
+    // never off the paper; a line broken over a page end goes on on the next page.
     void addMonoLines(const std::vector<std::string> &lines) {
-        // A line wider than the page goes on in the next line, never off the paper.
-        const double advance = QFontMetricsF(mono()).horizontalAdvance(QLatin1Char('M'));
-        const auto perLine = static_cast<std::size_t>(area_.width() / advance);
-        for (const std::string &line : lines) {
-            for (const std::string &wrapped : WrapReportLine(line, perLine)) {
-                ensureRoom(MonoLine);
-                const QString piece = ToQString(wrapped);
-                const QPointF at(area_.left(), y_);
-                pages_.back().ops.push_back([piece, at](QPainter &painter) {
-                    painter.setFont(mono());
-                    painter.setPen(Ink);
-                    painter.drawText(QRectF(at, QSizeF(10000, MonoLine)),
-                                     Qt::AlignLeft | Qt::AlignVCenter, piece);
-                });
-                y_ += MonoLine;
+        const double advance = text(DocumentFace::Mono, "M")->width();
+        for (const std::string &content : lines) {
+            const double indent = std::min(static_cast<double>(ReportLineIndent(content)) * advance,
+                                           area_.width() / 2);
+            const Text paragraph = text(DocumentFace::Mono, content, area_.width(), indent);
+            const double pitch = std::max(MonoLine, paragraph->lineHeight());
+            for (int row = 0; row < paragraph->lineCount(); ++row) {
+                ensureRoom(pitch);
+                const double left = area_.left();
+                const double top = y_ + (pitch - paragraph->lineHeight()) / 2;
+                const bool paragraphStarts = row == 0;
+                pages_.back().ops.push_back(
+                    [paragraph, row, left, top, paragraphStarts](cairo_t *cr) {
+                        use(cr, Ink);
+                        tagged(cr, paragraphStarts ? "P" : "Span",
+                               [&] { paragraph->drawLine(cr, row, left, top); });
+                    });
+                y_ += pitch;
             }
         }
     }
@@ -160,89 +189,150 @@ class Layout {
         chart.plot = QRectF(area_.left() + ChartLabelWidth, y_ + Gap + ChartTitleHeight,
                             area_.width() - ChartLabelWidth - ChartValueWidth, 3 * ChartRowHeight);
         for (int row = 0; row < 3; ++row)
-            chart.rowCentres[row] = chart.plot.top() + (row + 0.5) * ChartRowHeight;
+            chart.rowCentres[static_cast<std::size_t>(row)] =
+                chart.plot.top() + (row + 0.5) * ChartRowHeight;
         charts_.push_back(chart);
-        const auto scales = ProfileScales(scores);
+        const ChartTexts texts = chartTexts(chart, ProfileScales(scores));
         const double left = area_.left();
-        pages_.back().ops.push_back(
-            [chart, scales, left](QPainter &painter) { paintChart(painter, chart, scales, left); });
+        pages_.back().ops.push_back([chart, texts, left](cairo_t *cr) {
+            tagged(cr, "Figure", [&] { drawChart(cr, chart, texts, left); });
+        });
         if (edited) {
             // The chart never disagrees silently with the text beside it.
-            const QRectF note(left, chart.plot.bottom() + ChartAxisHeight, area_.width(),
-                              NoteHeight);
-            pages_.back().ops.push_back([note](QPainter &painter) {
-                painter.setFont(sans(TextSize, true));
-                painter.setPen(Ink);
-                painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter,
-                                 ToQString(EditedReportNote));
+            const Text note =
+                text(DocumentFace::TextBold, std::string(EditedReportNote), area_.width());
+            const QPointF at(left, chart.plot.bottom() + ChartAxisHeight +
+                                       (NoteHeight - note->height()) / 2);
+            pages_.back().ops.push_back([note, at](cairo_t *cr) {
+                use(cr, Ink);
+                tagged(cr, "P", [&] { note->draw(cr, at.x(), at.y()); });
             });
         }
         y_ += height + 2 * Gap;
     }
 
-    static void paintChart(QPainter &painter, const ChartPlacement &chart,
-                           const std::array<ProfileScale, 3> &scales, double left) {
-        const QRectF &plot = chart.plot;
-        painter.setFont(sans(TextSize, true));
-        painter.setPen(Ink);
-        painter.drawText(QRectF(left, plot.top() - ChartTitleHeight, 10000, ChartTitleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("T-score profile with 95% limits"));
-        // The band and the mean stay grey, so that only the scores and their limits are black.
-        painter.fillRect(QRectF(QPointF(chart.xFor(ProfileBandLow), plot.top()),
-                                QPointF(chart.xFor(ProfileBandHigh), plot.bottom())),
-                         Band);
-        painter.setPen(QPen(Guide, 0.8, Qt::DashLine));
-        painter.drawLine(QPointF(chart.xFor(ProfileMean), plot.top()),
-                         QPointF(chart.xFor(ProfileMean), plot.bottom()));
-        painter.setPen(QPen(Guide, 0.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(plot);
-        painter.setFont(sans(TextSize));
-        for (int tick : chart.axis.ticks) {
-            const double x = chart.xFor(tick);
-            painter.setPen(QPen(Guide, 0.6));
-            painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
-            painter.setPen(Ink);
-            painter.drawText(QRectF(x - 20, plot.bottom() + 5, 40, 12), Qt::AlignCenter,
-                             QString::number(tick));
+    struct ChartTexts {
+        Text title;
+        std::vector<std::pair<int, Text>> ticks;
+        Text axis;
+        std::array<Text, 3> names;
+        std::array<Text, 3> figures;
+        std::array<ProfileScale, 3> scales;
+    };
+
+    ChartTexts chartTexts(const ChartPlacement &chart,
+                          const std::array<ProfileScale, 3> &scales) const {
+        ChartTexts texts;
+        texts.title = text(DocumentFace::TextBold, "T-score profile with 95% limits");
+        for (const int tick : chart.axis.ticks)
+            texts.ticks.emplace_back(tick, text(DocumentFace::Text, std::to_string(tick)));
+        texts.axis =
+            text(DocumentFace::Text, "T score (mean " + std::to_string(ProfileMean) +
+                                         ", SD 10; shaded band " + std::to_string(ProfileBandLow) +
+                                         " to " + std::to_string(ProfileBandHigh) + ")");
+        const auto whole = [](double value) { return std::to_string(static_cast<int>(value)); };
+        for (std::size_t row = 0; row < 3; ++row) {
+            texts.names[row] = text(DocumentFace::Text, scales[row].name);
+            texts.figures[row] =
+                text(DocumentFace::Text, whole(scales[row].t) + " (" + whole(scales[row].lower) +
+                                             " to " + whole(scales[row].upper) + ")");
         }
-        painter.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignCenter,
-                         QStringLiteral("T score (mean %1, SD 10; shaded band %2 to %3)")
-                             .arg(ProfileMean)
-                             .arg(ProfileBandLow)
-                             .arg(ProfileBandHigh));
-        for (int row = 0; row < 3; ++row)
-            paintScale(painter, chart, scales[row], chart.rowCentres[row], left);
+        texts.scales = scales;
+        return texts;
     }
 
-    static void paintScale(QPainter &painter, const ChartPlacement &chart,
-                           const ProfileScale &scale, double y, double left) {
+    static void drawChart(cairo_t *cr, const ChartPlacement &chart, const ChartTexts &texts,
+                          double left) {
         const QRectF &plot = chart.plot;
-        painter.setPen(Ink);
-        painter.setFont(sans(TextSize));
-        painter.drawText(QRectF(left, y - ChartRowHeight / 2, ChartLabelWidth - 6, ChartRowHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, ToQString(scale.name));
-        painter.drawText(
-            QRectF(plot.right() + 6, y - ChartRowHeight / 2, ChartValueWidth, ChartRowHeight),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("%1 (%2 to %3)").arg(scale.t).arg(scale.lower).arg(scale.upper));
+        use(cr, Ink);
+        texts.title->draw(cr, left,
+                          plot.top() - ChartTitleHeight +
+                              (ChartTitleHeight - texts.title->height()) / 2);
+        // The band and the mean stay grey, so that only the scores and their limits are black.
+        use(cr, Band);
+        cairo_rectangle(cr, chart.xFor(ProfileBandLow), plot.top(),
+                        chart.xFor(ProfileBandHigh) - chart.xFor(ProfileBandLow), plot.height());
+        cairo_fill(cr);
+        const double dash[] = {0.8 * 4, 0.8 * 2};
+        cairo_set_dash(cr, dash, 2, 0);
+        line(cr, chart.xFor(ProfileMean), plot.top(), chart.xFor(ProfileMean), plot.bottom(), Guide,
+             0.8);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        use(cr, Guide);
+        cairo_set_line_width(cr, 0.6);
+        cairo_rectangle(cr, plot.left(), plot.top(), plot.width(), plot.height());
+        cairo_stroke(cr);
+        for (const auto &[tick, label] : texts.ticks) {
+            const double x = chart.xFor(tick);
+            line(cr, x, plot.bottom(), x, plot.bottom() + 4, Guide, 0.6);
+            use(cr, Ink);
+            label->draw(cr, x - label->width() / 2, plot.bottom() + 5);
+        }
+        use(cr, Ink);
+        texts.axis->draw(cr, plot.center().x() - texts.axis->width() / 2, plot.bottom() + 18);
+        for (std::size_t row = 0; row < 3; ++row)
+            drawScale(cr, chart, texts, row, left);
+    }
+
+    static void drawScale(cairo_t *cr, const ChartPlacement &chart, const ChartTexts &texts,
+                          std::size_t row, double left) {
+        const QRectF &plot = chart.plot;
+        const double y = chart.rowCentres[row];
+        const ProfileScale &scale = texts.scales[row];
+        use(cr, Ink);
+        const Text &name = texts.names[row];
+        name->draw(cr, left + ChartLabelWidth - 6 - name->width(), y - name->height() / 2);
+        texts.figures[row]->draw(cr, plot.right() + 6, y - texts.figures[row]->height() / 2);
         const double lower = chart.xFor(scale.lower);
         const double upper = chart.xFor(scale.upper);
-        painter.setPen(QPen(Ink, BarWidth, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(QPointF(lower, y), QPointF(upper, y));
-        painter.setPen(QPen(Ink, 1.2, Qt::SolidLine, Qt::FlatCap));
-        for (double x : {lower, upper})
-            painter.drawLine(QPointF(x, y - CapHalfHeight), QPointF(x, y + CapHalfHeight));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Ink);
-        painter.drawEllipse(QPointF(chart.xFor(scale.t), y), PointRadius, PointRadius);
-        painter.setBrush(Qt::NoBrush);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        line(cr, lower, y, upper, y, Ink, BarWidth);
+        for (const double x : {lower, upper})
+            line(cr, x, y - CapHalfHeight, x, y + CapHalfHeight, Ink, 1.2);
+        use(cr, Ink);
+        cairo_arc(cr, chart.xFor(scale.t), y, PointRadius, 0, 2 * 3.14159265358979323846);
+        cairo_fill(cr);
     }
 
+    void drawHeader(cairo_t *cr, const Page &page, int number) const {
+        const ReportSection &section = sections_[page.section];
+        use(cr, Ink);
+        tagged(cr, "P", [&] {
+            text(DocumentFace::Title, std::string(ProgramTitle), area_.width())
+                ->draw(cr, area_.left(), area_.top());
+        });
+        const double lineTop = area_.top() + 16;
+        if (section.hasChart)
+            tagged(cr, page.sectionStarts ? "H1" : "P", [&] {
+                text(DocumentFace::Text, "Scored " + section.scoredAt)
+                    ->draw(cr, area_.left(), lineTop);
+            });
+        const Text label =
+            text(DocumentFace::Text, PageLabel(number, static_cast<int>(pages_.size())));
+        tagged(cr, "P", [&] { label->draw(cr, area_.right() - label->width(), lineTop); });
+        double y = lineTop + 12;
+        for (const Text &caseLine : caseLines(section.details)) {
+            tagged(cr, "P", [&] { caseLine->draw(cr, area_.left(), y); });
+            y += caseLine->height();
+        }
+        const double rule = area_.top() + page.headerHeight - 2;
+        line(cr, area_.left(), rule, area_.right(), rule, Guide, 0.6);
+    }
+
+    void drawFooter(cairo_t *cr, const ReportSection &section) const {
+        const double footerTop = footerTopFor(section);
+        line(cr, area_.left(), footerTop - 3, area_.right(), footerTop - 3, Guide, 0.6);
+        use(cr, Ink);
+        const Text footer =
+            text(DocumentFace::Footer, provenanceText(section.decimalSeparator), area_.width());
+        tagged(cr, "P", [&] { footer->draw(cr, area_.left(), footerTop); });
+    }
+
+    DocumentContext context_;
+    QPageSize paper_;
     QRectF area_;
+    const std::vector<ReportSection> &sections_;
     double headerHeight_ = 0;
-    double footerTop_ = 0;
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     double y_ = 0;
@@ -250,43 +340,55 @@ class Layout {
     std::vector<ChartPlacement> charts_;
 };
 
-void paintFrame(QPainter &painter, const Layout &layout, const Page &content,
-                const ReportSection &section, int page, int pageCount) {
-    const QRectF &area = layout.area();
-    painter.setPen(Ink);
-    painter.setFont(sans(TitleSize, true));
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), 14),
-                     Qt::AlignLeft | Qt::AlignVCenter, ToQString(ProgramTitle));
-    painter.setFont(sans(TextSize));
-    if (section.hasChart)
-        painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Scored %1").arg(ToQString(section.scoredAt)));
-    painter.drawText(QRectF(area.left(), area.top() + 16, area.width(), 12),
-                     Qt::AlignRight | Qt::AlignVCenter, ToQString(PageLabel(page, pageCount)));
-    double y = area.top() + 16 + CaseLineHeight;
-    for (const std::string &line : CaseHeaderLines(section.details)) {
-        painter.drawText(QRectF(area.left(), y, area.width(), CaseLineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, ToQString(line));
-        y += CaseLineHeight;
-    }
-    painter.setPen(QPen(Guide, 0.6));
-    const double rule = area.top() + content.headerHeight - 2;
-    painter.drawLine(QPointF(area.left(), rule), QPointF(area.right(), rule));
-    painter.drawLine(QPointF(area.left(), layout.footerTop() - 3),
-                     QPointF(area.right(), layout.footerTop() - 3));
-    painter.setPen(Ink);
-    painter.setFont(sans(FooterSize));
-    painter.drawText(
-        QRectF(area.left(), layout.footerTop(), area.width(), area.bottom() - layout.footerTop()),
-        Qt::TextWordWrap, provenanceText(section.decimalSeparator));
+std::string isoTime(const QDateTime &time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate).toStdString();
 }
 
-Layout layOut(const QPageLayout &pageLayout, const std::vector<ReportSection> &sections) {
-    Layout layout(pageLayout);
-    for (std::size_t i = 0; i < sections.size(); ++i)
-        layout.addSection(i, sections[i]);
-    return layout;
+cairo_status_t appendTo(void *closure, const unsigned char *data, unsigned int length) {
+    static_cast<QByteArray *>(closure)->append(reinterpret_cast<const char *>(data),
+                                               static_cast<qsizetype>(length));
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void setMetadata(cairo_surface_t *surface, const std::vector<ReportSection> &sections) {
+    const DocumentMetadata metadata = MetadataFor(DocumentCase(sections));
+    const std::string now = isoTime(QDateTime::currentDateTime());
+    const std::pair<cairo_pdf_metadata_t, std::string> entries[] = {
+        {CAIRO_PDF_METADATA_TITLE, metadata.title},
+        {CAIRO_PDF_METADATA_SUBJECT, metadata.subject},
+        {CAIRO_PDF_METADATA_AUTHOR, metadata.author},
+        {CAIRO_PDF_METADATA_KEYWORDS, metadata.keywords},
+        {CAIRO_PDF_METADATA_CREATOR, std::string(ProgramName)},
+        {CAIRO_PDF_METADATA_CREATE_DATE, now},
+        {CAIRO_PDF_METADATA_MOD_DATE, now}};
+    for (const auto &[key, value] : entries)
+        if (!value.empty())
+            cairo_pdf_surface_set_metadata(surface, key, value.c_str());
+}
+
+// One bookmark per report, on the first page of its section.
+void addOutline(cairo_surface_t *surface, const Layout &layout,
+                const std::vector<ReportSection> &sections, const std::vector<int> &shownPage) {
+    std::size_t report = 0;
+    for (std::size_t index = 0; index < layout.pages().size(); ++index) {
+        const Page &page = layout.pages()[index];
+        if (!page.sectionStarts || shownPage[index] < 0)
+            continue;
+        const ReportSection &section = sections[page.section];
+        std::string title =
+            section.hasChart ? "Report " + std::to_string(++report) + ", scored " + section.scoredAt
+                             : "Text before the first report";
+        if (!section.details.caseId.empty())
+            title += " (" + section.details.caseId + ")";
+        const std::string destination =
+            "page=" + std::to_string(shownPage[index] + 1) + " pos=[0 0]";
+        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, title.c_str(),
+                                      destination.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
+    }
+}
+
+bool isWholePdf(const QByteArray &bytes) {
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }
 } // namespace
 
@@ -294,39 +396,98 @@ double ChartPlacement::xFor(double t) const {
     return plot.left() + (t - axis.low) / (axis.high - axis.low) * plot.width();
 }
 
-ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
+ReportDocumentLayout LayOutReportDocument(const QPageSize &paper,
                                           const std::vector<ReportSection> &sections) {
-    return layOut(layout, sections).result();
+    const Layout layout(paper, sections);
+    return {static_cast<int>(layout.pages().size()), layout.charts()};
 }
 
-Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                            const QPageRanges &pages) {
-    const QPageLayout pageLayout = device.pageLayout();
-    const Layout layout = layOut(pageLayout, sections);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return Outcome::Failed("the document could not be started");
-    // Points on the page: the painter starts at the printable area's corner.
-    const double scale = device.logicalDpiX() / 72.0;
-    const QPointF origin = pageLayout.paintRect(QPageLayout::Point).topLeft();
-    const int pageCount = static_cast<int>(layout.pages().size());
-    bool first = true;
-    for (int page = 0; page < pageCount; ++page) {
-        if (!pages.isEmpty() && !pages.contains(page + 1))
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
+                                     const QPageRanges &pages, const QPageSize &paper) {
+    const Layout layout(paper, sections);
+    QByteArray bytes;
+    const QSizeF size = layout.pageSize();
+    cairo_surface_t *surface =
+        cairo_pdf_surface_create_for_stream(appendTo, &bytes, size.width(), size.height());
+    setMetadata(surface, sections);
+    cairo_t *cr = cairo_create(surface);
+    std::vector<int> shownPage(layout.pages().size(), -1);
+    int shown = 0;
+    cairo_tag_begin(cr, "Document", "");
+    for (std::size_t index = 0; index < layout.pages().size(); ++index) {
+        if (!pages.isEmpty() && !pages.contains(static_cast<int>(index) + 1))
             continue;
-        if (!first && !device.newPage())
-            return Outcome::Failed("page " + std::to_string(page + 1) + " could not be started");
-        first = false;
-        painter.resetTransform();
-        painter.scale(scale, scale);
-        painter.translate(-origin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Page &content = layout.pages()[static_cast<std::size_t>(page)];
-        paintFrame(painter, layout, content, sections[content.section], page + 1, pageCount);
-        for (const PageOp &op : content.ops)
-            op(painter);
+        shownPage[index] = shown++;
+        layout.drawPage(cr, index);
+        cairo_show_page(cr);
     }
-    return painter.end() ? Outcome::Done() : Outcome::Failed("the document could not be finished");
+    cairo_tag_end(cr, "Document");
+    addOutline(surface, layout, sections, shownPage);
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t finished = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
+        return Outcome::Failed(
+            std::string("the document could not be drawn (") +
+            cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished) + ")");
+    if (shown == 0)
+        return Outcome::Failed("none of the pages asked for is in the document");
+    if (!isWholePdf(bytes))
+        return Outcome::Failed("the PDF that was made is not whole");
+    return bytes;
+}
+
+std::vector<QImage> ReportDocumentImages(const std::vector<ReportSection> &sections,
+                                         const QPageSize &paper, double dpi) {
+    const Layout layout(paper, sections);
+    const double scale = dpi / 72;
+    const QSizeF size = layout.pageSize();
+    std::vector<QImage> images;
+    for (std::size_t index = 0; index < layout.pages().size(); ++index) {
+        QImage image(qRound(size.width() * scale), qRound(size.height() * scale),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        cairo_surface_t *surface = cairo_image_surface_create_for_data(
+            image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+            static_cast<int>(image.bytesPerLine()));
+        cairo_t *cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        layout.drawPage(cr, index);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
+    const DocumentContext context = MakeDocumentContext();
+    QStringList named;
+    const auto check = [&](DocumentFace face, const std::string &content, const QString &where) {
+        for (const char32_t character :
+             DocumentText(context.get(), face, content).charactersWithoutGlyph()) {
+            const QString name = QStringLiteral("U+%1")
+                                     .arg(static_cast<uint>(character), 4, 16, QLatin1Char('0'))
+                                     .toUpper();
+            const QString entry = name + QStringLiteral(" (") + where + QLatin1Char(')');
+            if (!named.contains(entry))
+                named << entry;
+        }
+    };
+    std::size_t report = 0;
+    for (const ReportSection &section : sections) {
+        const QString which = section.hasChart ? QStringLiteral("report %1").arg(++report)
+                                               : QStringLiteral("text before the first report");
+        for (const std::string &line : CaseHeaderLines(section.details))
+            check(DocumentFace::Text, line, which + QStringLiteral(", case details"));
+        for (std::size_t i = 0; i < section.lines.size(); ++i)
+            check(DocumentFace::Mono, section.lines[i],
+                  which + QStringLiteral(", line %1").arg(i + 1));
+    }
+    return named.join(QStringLiteral(", "));
 }
 
 std::string ScoringTimeNow() {
@@ -339,202 +500,6 @@ std::string ScoringTimeNow() {
                 .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
                 .arg(magnitude % 60, 2, 10, QLatin1Char('0')))
         .toStdString();
-}
-
-namespace {
-// Whether some installed font has a glyph for the character: the document's own fonts first,
-// then every family, as the font fallback would look.
-bool hasGlyph(char32_t character) {
-    static QHash<char32_t, bool> known;
-    if (auto found = known.constFind(character); found != known.constEnd())
-        return *found;
-    bool covered = QRawFont::fromFont(mono()).supportsCharacter(character) ||
-                   QRawFont::fromFont(sans(TextSize)).supportsCharacter(character);
-    const QStringList families = QFontDatabase::families();
-    for (qsizetype i = 0; !covered && i < families.size(); ++i)
-        covered = QRawFont::fromFont(QFont(families[i])).supportsCharacter(character);
-    known.insert(character, covered);
-    return covered;
-}
-
-QString documentText(const std::vector<ReportSection> &sections) {
-    QString text;
-    for (const ReportSection &section : sections) {
-        for (const std::string &line : section.lines)
-            text += ToQString(line);
-        for (const std::string &line : CaseHeaderLines(section.details))
-            text += ToQString(line);
-    }
-    return text;
-}
-
-// A PDF string: ASCII as it is, anything else as UTF-16 with its byte-order mark.
-QByteArray pdfString(const std::string &text) {
-    const QString value = ToQString(text);
-    bool plain = true;
-    for (const QChar c : value)
-        plain = plain && c.unicode() >= 32 && c.unicode() < 127 && c != QLatin1Char('(') &&
-                c != QLatin1Char(')') && c != QLatin1Char('\\');
-    if (plain)
-        return '(' + value.toLatin1() + ')';
-    QByteArray hex = "<FEFF";
-    for (const QChar c : value)
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex + '>';
-}
-
-// An object of the PDF by its number, and its body (what stands between "obj" and "endobj").
-struct PdfObject {
-    int number = 0;
-    QByteArray body;
-};
-
-// The PDF with `objects` added or replaced as an incremental update: the bytes Qt wrote stay as
-// they are, and the new objects, a cross-reference section and a trailer follow them.
-QByteArray withIncrementalUpdate(QByteArray pdf, std::vector<PdfObject> objects,
-                                 const QByteArray &information) {
-    static const QRegularExpression trailerPattern(
-        QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpressionMatch trailer;
-    for (auto matches = trailerPattern.globalMatch(QString::fromLatin1(pdf)); matches.hasNext();)
-        trailer = matches.next();
-    if (!trailer.hasMatch())
-        return {};
-    const auto entry = [&](const char *key) {
-        const QRegularExpression pattern(QStringLiteral("/%1\\s+(\\d+)").arg(QLatin1String(key)));
-        return pattern.match(trailer.captured(1)).captured(1);
-    };
-    const int size = entry("Size").toInt();
-    const QString root = entry("Root");
-    if (size <= 0 || root.isEmpty())
-        return {};
-    const int informationObject = size;
-    objects.push_back({informationObject, information});
-    if (!pdf.endsWith('\n'))
-        pdf += '\n';
-    QByteArray xref = "xref\n";
-    for (const PdfObject &object : objects) {
-        xref += QByteArray::number(object.number) + " 1\n" +
-                QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
-        pdf += QByteArray::number(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
-    }
-    const qsizetype xrefAt = pdf.size();
-    pdf += xref + "trailer\n<<\n/Size " + QByteArray::number(informationObject + 1) + "\n/Root " +
-           root.toLatin1() + " 0 R\n/Info " + QByteArray::number(informationObject) +
-           " 0 R\n/Prev " + trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" +
-           QByteArray::number(xrefAt) + "\n%%EOF\n";
-    return pdf;
-}
-
-QByteArray informationDictionary(const DocumentMetadata &metadata) {
-    QByteArray dictionary = "<<\n/Title " + pdfString(metadata.title) + "\n/Subject " +
-                            pdfString(metadata.subject) + "\n/Keywords " +
-                            pdfString(metadata.keywords) + "\n/Creator " +
-                            pdfString(std::string(ProgramName)) + "\n/Producer " +
-                            pdfString(std::string(ProgramName) + " (Qt " + qVersion() + ")");
-    if (!metadata.author.empty())
-        dictionary += "\n/Author " + pdfString(metadata.author);
-    return dictionary + "\n>>";
-}
-
-// The characters beyond U+FFFF that the document draws, each once, by the PDF name of the font
-// that draws them, in the order they are first drawn (each page's header, then its text).
-std::map<QByteArray, std::vector<char32_t>>
-charactersBeyondTheFirstPlane(const std::vector<ReportSection> &sections) {
-    std::vector<std::pair<QString, QFont>> texts;
-    for (const ReportSection &section : sections) {
-        for (const std::string &line : CaseHeaderLines(section.details))
-            texts.emplace_back(ToQString(line), sans(TextSize));
-        for (const std::string &line : section.lines)
-            texts.emplace_back(ToQString(line), mono());
-    }
-    std::map<QByteArray, std::vector<char32_t>> byFont;
-    QSet<char32_t> seen;
-    for (const auto &[text, font] : texts)
-        for (const char32_t character : text.toUcs4()) {
-            if (character <= 0xFFFF || seen.contains(character))
-                continue;
-            seen.insert(character);
-            QTextLayout layout(QString::fromUcs4(&character, 1), font);
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            const QList<QGlyphRun> runs = layout.glyphRuns();
-            if (!runs.isEmpty())
-                byFont[runs.constFirst().rawFont().familyName().remove(QLatin1Char(' ')).toLatin1()]
-                    .push_back(character);
-        }
-    return byFont;
-}
-
-QByteArray utf16Hex(char32_t character) {
-    QByteArray hex;
-    for (const QChar unit : QString::fromUcs4(&character, 1))
-        hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex;
-}
-
-// Qt's PDF writer maps to text only the glyphs of characters up to U+FFFF, so an emoji would be
-// drawn but missing from the text a reader searches and copies. A font's glyphs are numbered in
-// the order first drawn; those the map lacks are, in that order, the characters beyond U+FFFF
-// that the font drew. Their mappings are added to each such font's map.
-std::vector<PdfObject>
-completedTextMaps(const QByteArray &pdf,
-                  const std::map<QByteArray, std::vector<char32_t>> &byFont) {
-    static const QRegularExpression fontPattern(
-        QStringLiteral("/Subtype /Type0\\s*/BaseFont /(\\S+)[^>]*?/ToUnicode (\\d+) 0 R"));
-    static const QRegularExpression mapped(
-        QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]{4})> (\\[[^\\]]*\\]|<[0-9A-F]+>)"));
-    std::vector<PdfObject> objects;
-    const QString text = QString::fromLatin1(pdf);
-    for (auto fonts = fontPattern.globalMatch(text); fonts.hasNext();) {
-        const QRegularExpressionMatch font = fonts.next();
-        const auto found = byFont.find(font.captured(1).toLatin1());
-        if (found == byFont.end())
-            continue;
-        const int number = font.captured(2).toInt();
-        const QRegularExpression objectPattern(
-            QStringLiteral("\\b%1 0 obj\\s*<<\\s*/Length \\d+\\s*>>\\s*stream\\n(.*?)endcmap")
-                .arg(number),
-            QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch object = objectPattern.match(text);
-        if (!object.hasMatch())
-            continue;
-        QSet<int> covered;
-        for (auto ranges = mapped.globalMatch(object.captured(1)); ranges.hasNext();) {
-            const QRegularExpressionMatch range = ranges.next();
-            for (int cid = range.captured(1).toInt(nullptr, 16);
-                 cid <= range.captured(2).toInt(nullptr, 16); ++cid)
-                covered.insert(cid);
-        }
-        QByteArray added;
-        int cid = 1;
-        for (const char32_t character : found->second) {
-            while (covered.contains(cid))
-                ++cid;
-            added += '<' + QByteArray::number(cid++, 16).rightJustified(4, '0').toUpper() + "> <" +
-                     utf16Hex(character) + ">\n";
-        }
-        const QByteArray map = object.captured(1).toLatin1() +
-                               QByteArray::number(found->second.size()) + " beginbfchar\n" + added +
-                               "endbfchar\nendcmap\nCMapName currentdict /CMap "
-                               "defineresource pop\nend\nend\n";
-        objects.push_back({number, "<< /Length " + QByteArray::number(map.size()) +
-                                       " >>\nstream\n" + map + "\nendstream"});
-    }
-    return objects;
-}
-} // namespace
-
-QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
-    QString missing;
-    for (const char32_t character : documentText(sections).toUcs4()) {
-        const QString shown = QString::fromUcs4(&character, 1);
-        if (character >= 0x80 && !missing.contains(shown) && !hasGlyph(character))
-            missing += shown;
-    }
-    return missing;
 }
 
 QPageSize LocalePaperSize() {
@@ -558,29 +523,6 @@ QPageSize LocalePaperSize() {
 QPageLayout LocalePageLayout() {
     return QPageLayout(LocalePaperSize(), QPageLayout::Portrait,
                        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
-}
-
-Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const QPageRanges &pages) {
-    const DocumentMetadata metadata = MetadataFor(DocumentCase(sections));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(LocalePageLayout());
-        writer.setResolution(1200);
-        writer.setTitle(ToQString(metadata.title));
-        writer.setCreator(ToQString(ProgramName));
-        if (const Outcome painted = PaintReportDocument(writer, sections, pages); !painted.ok())
-            return painted;
-    }
-    QByteArray pdf = withIncrementalUpdate(
-        bytes, completedTextMaps(bytes, charactersBeyondTheFirstPlane(sections)),
-        informationDictionary(metadata));
-    if (pdf.isEmpty())
-        return Outcome::Failed("the PDF writer's output could not be completed");
-    return pdf;
 }
 
 } // namespace zalk

@@ -4,17 +4,24 @@
 #include "outcome.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QRectF>
+#include <QString>
 
 #include <array>
+#include <string>
 #include <vector>
 
-class QPagedPaintDevice;
-
 namespace zalk {
+
+// The paper of the user's locale (LC_PAPER: A4, Letter or what it names).
+QPageSize LocalePaperSize();
+
+// The locale's paper with the document's 15 mm margins.
+QPageLayout LocalePageLayout();
 
 // Where a section's profile chart stands: its page (from 0), its plot area and the centre line of
 // each scale's row, in points from the page's top-left corner.
@@ -29,41 +36,37 @@ struct ChartPlacement {
 
 struct ReportDocumentLayout {
     int pageCount = 0;
-    std::vector<ChartPlacement> charts; // one per section
+    std::vector<ChartPlacement> charts; // one per section with a chart
 };
 
-// The clinical report: on every page a header (the program's title, its section's case details,
-// when the section was scored, "Page n of m") and a provenance footer; for every section, on pages
-// of its own, the report's lines up to its outputs (wrapped at blanks), the T-score profile chart
-// (with a line saying so where the report's text was changed), and the outputs. Laid out in points
-// on the page of `layout`, the same for every route (export, preview, print, --pdf).
-ReportDocumentLayout LayOutReportDocument(const QPageLayout &layout,
+// The clinical report, typeset with Pango and drawn by Cairo, the same drawing for every route
+// (export, preview, print, --pdf): on every page a header (the program's title, its section's
+// case details, when the section was scored, "Page n of m") and a provenance footer; for every
+// section, on pages of its own, the report's lines up to its outputs, the T-score profile chart
+// (with a line saying so where the report's text was changed), and the outputs. Every line is
+// broken by measured width within the margins, a continuation under the text it continues.
+ReportDocumentLayout LayOutReportDocument(const QPageSize &paper,
                                           const std::vector<ReportSection> &sections);
 
-// Paints the document on a paged device (a PDF writer, a printer, a print preview), starting on
-// its current page; with `pages`, only those pages (counted from 1). Fails, saying which step,
-// when the device cannot be painted on.
-Outcome PaintReportDocument(QPagedPaintDevice &device, const std::vector<ReportSection> &sections,
-                            const QPageRanges &pages = {});
+// The document as a PDF (fonts embedded and subset, its text layer the text as typed, tagged,
+// one bookmark per report) on `paper`, with its case (the one all its reports share, if they
+// do) in its metadata (title, subject, author, keywords) and when it was made; or why it cannot
+// be made. With `pages`, only those pages (counted from 1). Never a PDF that is not whole.
+Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
+                                     const QPageRanges &pages = {},
+                                     const QPageSize &paper = LocalePaperSize());
 
-// The characters of the document's text that no installed font can draw, each once, in the
-// order met; empty when every character has a glyph in some font.
+// The document's pages drawn as images at `dpi`, as the PDF holds them: what the preview shows.
+std::vector<QImage> ReportDocumentImages(const std::vector<ReportSection> &sections,
+                                         const QPageSize &paper, double dpi);
+
+// The characters of the document that no installed font can draw, named by code point and
+// where they stand ("U+20BB7 (report 1, line 4), U+0378 (report 2, case details)"); empty when
+// every character has a glyph in some font.
 QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections);
 
 // When a Compute scored, as the document states it: local date and time to the minute, with
 // the offset from UTC ("2026-12-15 10:56 +01:00").
 std::string ScoringTimeNow();
-
-// The paper of the user's locale (LC_PAPER: A4, Letter or what it names).
-QPageSize LocalePaperSize();
-
-// The locale's paper with 15 mm margins.
-QPageLayout LocalePageLayout();
-
-// The document as a PDF (fonts embedded) on the locale's paper, with its case (the one all its
-// reports share, if they do) in its metadata (title, subject, author, keywords), or why it
-// cannot be made; with `pages`, only those pages (counted from 1).
-Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
-                                     const QPageRanges &pages = {});
 
 } // namespace zalk

@@ -7,48 +7,71 @@
 #include "window_file_write.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QPrintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace zalk {
 
 namespace {
-// The document's own margins on whatever paper the printer has.
-void prepare(QPrinter &printer) {
+// What the preview draws its pages from: the document's pages as images, sharp on paper too.
+constexpr double PreviewDpi = 200;
+
+// The document is laid out on the paper the printer is set to, edge to edge: its own margins
+// are part of its pages.
+void prepare(QPrinter &printer, const QPageSize &paper) {
     printer.setDocName(PrintJobName());
-    const QPageLayout margins = LocalePageLayout();
-    printer.setPageMargins(margins.margins(), margins.units());
+    printer.setFullPage(true);
+    printer.setPageSize(paper);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
-// After the document went to `printer`: a failure to paint, or a job the print service refused,
-// is never taken for a printed document.
-Result<QString> checkPrinted(QPrinter &printer, const Outcome &painted) {
-    if (!painted.ok())
-        return Outcome::Failed(
-            QStringLiteral("Printing on %1 failed: %2.")
-                .arg(printer.printerName(), QString::fromStdString(painted.reason()))
-                .toStdString());
-    const Result<int> job = CheckJobAccepted(printer.printerName());
+// Where Qt's print dialog keeps the print-service options it set (its key in Qt's print engine).
+const auto DialogServiceOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The service options the dialog set, as name and value, but for the page range: the document
+// is drawn with only those pages, and the printer must not pick from them again.
+std::vector<std::pair<QByteArray, QByteArray>> dialogServiceOptions(const QPrinter &printer) {
+    const QStringList flat = printer.printEngine()->property(DialogServiceOptions).toStringList();
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+        if (flat[i] != QLatin1String("page-ranges") && !flat[i + 1].isEmpty())
+            options.emplace_back(flat[i].toUtf8(), flat[i + 1].toUtf8());
+    return options;
+}
+
+PrintJobOptions jobOptions(const QPrinter &printer) {
+    PrintJobOptions options;
+    options.serviceOptions = dialogServiceOptions(printer);
+    options.copies = std::max(1, printer.copyCount());
+    options.collate = printer.collateCopies();
+    options.sides = printer.duplex() == QPrinter::DuplexLongSide ? PrintJobOptions::Sides::LongEdge
+                    : printer.duplex() == QPrinter::DuplexShortSide
+                        ? PrintJobOptions::Sides::ShortEdge
+                        : PrintJobOptions::Sides::One;
+    return options;
+}
+
+// The pages asked for, drawn as Export draws them: to a file as a save writes one, to a printer
+// as one PDF job for the print service.
+Result<QString> printWith(const QPrinter &printer, const std::vector<ReportSection> &sections) {
+    const Result<QByteArray> pdf =
+        ReportDocumentPdf(sections, printer.pageRanges(), printer.pageLayout().pageSize());
+    if (!pdf.ok())
+        return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
+                                   .arg(printer.printerName(), QString::fromStdString(pdf.reason()))
+                                   .toStdString());
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString path = printer.outputFileName();
+        if (const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value()); !written.ok())
+            return written;
+        return QStringLiteral("Printed to %1").arg(ShownPath(path));
+    }
+    const Result<int> job = SubmitPdfJob(printer.printerName(), pdf.value(), jobOptions(printer));
     if (!job.ok())
         return job.outcome();
     return SentToPrinter(printer.printerName(), job.value());
-}
-
-// A file is made as Export makes it and written as a save is: the printer never opens it.
-Result<QString> printToFile(const QPrinter &printer, const std::vector<ReportSection> &sections) {
-    const QString path = printer.outputFileName();
-    const Result<QByteArray> pdf = ReportDocumentPdf(sections, printer.pageRanges());
-    if (!pdf.ok())
-        return pdf.outcome();
-    if (const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value()); !written.ok())
-        return written;
-    return QStringLiteral("Printed to %1").arg(ShownPath(path));
-}
-
-Result<QString> printWith(QPrinter &printer, const std::vector<ReportSection> &sections) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return printToFile(printer, sections);
-    return checkPrinted(printer, PaintReportDocument(printer, sections, printer.pageRanges()));
 }
 
 // The preview's own Print action, which Qt would run inside the preview with a print dialog
@@ -59,25 +82,43 @@ QAction *printActionOf(const QPrintPreviewDialog &preview) {
             return action;
     return nullptr;
 }
+
+// The document's pages, drawn once, shown on the preview's pages.
+Outcome paintPages(QPrinter &target, const std::vector<QImage> &pages) {
+    QPainter painter;
+    if (!painter.begin(&target))
+        return Outcome::Failed("the preview could not start its pages");
+    const QRect whole = target.pageLayout().fullRectPixels(target.resolution());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !target.newPage())
+            return Outcome::Failed("the preview could not start page " + std::to_string(i + 1));
+        painter.drawImage(whole, pages[i]);
+    }
+    return painter.end() ? Outcome::Done()
+                         : Outcome::Failed("the preview could not finish its pages");
+}
 } // namespace
 
 Result<QString> PrintReportDocument(QWidget *parent, Dialogs &dialogs,
                                     const std::vector<ReportSection> &sections) {
     QPrinter printer(QPrinter::HighResolution);
-    prepare(printer);
-    if (!AskHowToPrint(printer, parent, dialogs))
+    const QPageSize paper = LocalePaperSize();
+    prepare(printer, paper);
+    if (!AskHowToPrint(printer, LayOutReportDocument(paper, sections).pageCount, parent, dialogs))
         return QString();
     return printWith(printer, sections);
 }
 
 Result<QString> PreviewReportDocument(QWidget *parent, Dialogs &dialogs,
                                       const std::vector<ReportSection> &sections) {
+    const QPageSize paper = LocalePaperSize();
     QPrinter printer(QPrinter::HighResolution);
-    prepare(printer);
+    prepare(printer, paper);
     QPrintPreviewDialog preview(&printer, parent);
+    const std::vector<QImage> pages = ReportDocumentImages(sections, paper, PreviewDpi);
     Outcome painted = Outcome::Done();
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *target) { painted = PaintReportDocument(*target, sections); });
+                     [&](QPrinter *target) { painted = paintPages(*target, pages); });
     // Printing from the preview goes the road Print... goes; cancelled, the preview stays.
     Result<QString> printed = QString();
     if (QAction *print = printActionOf(preview)) {

@@ -9,8 +9,9 @@ packages=(
   clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-wqy-microhei fonts-symbola
-  poppler-utils locales
+  fonts-liberation fonts-wqy-microhei fonts-symbola fonts-noto-core
+  libcairo2-dev libpango1.0-dev
+  poppler-utils qpdf mupdf-tools ghostscript locales
   cups cups-client libcups2-dev
   dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen

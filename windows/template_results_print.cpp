@@ -60,11 +60,10 @@ std::vector<ReportSection> TfrmTemplateResults::documentSections() {
 void TfrmTemplateResults::warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
     const QString missing = CharactersWithoutGlyph(sections);
     if (!missing.isEmpty())
-        dialogs_.warning(
-            QStringLiteral("No font on this computer can show these characters, so the document "
-                           "shows an empty box for each: %1")
-                .arg(missing)
-                .toStdString());
+        dialogs_.warning(QStringLiteral("No font on this computer has these characters, so the "
+                                        "document shows a box for each: %1")
+                             .arg(missing)
+                             .toStdString());
 }
 
 bool TfrmTemplateResults::confirmMixedCases(const std::vector<ReportSection> &sections) {

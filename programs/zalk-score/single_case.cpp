@@ -66,8 +66,8 @@ bool writePdf(const QString &path, const zalk::ReportSection &section) {
         return false;
     }
     if (const QString missing = zalk::CharactersWithoutGlyph({section}); !missing.isEmpty())
-        TellUser(QStringLiteral("no font on this computer can show these characters, so %1 "
-                                "shows an empty box for each: %2")
+        TellUser(QStringLiteral("no font on this computer has these characters, so %1 "
+                                "shows a box for each: %2")
                      .arg(zalk::ShownPath(path), missing));
     return true;
 }

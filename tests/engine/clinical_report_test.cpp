@@ -6,29 +6,29 @@ using namespace zalk;
 
 namespace {
 
-TEST(WrapReportLine, BreaksAtBlanksUnderTheTextItContinues) {
-    struct Case {
-        std::string line;
-        std::size_t width;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
-        {" User's Notes: first second third",
-         30,
-         {" User's Notes: first second", "               third"}},
-        {"               later notes line here",
-         30,
-         {"               later notes", "               line here"}},
-        // Characters, not bytes, fill the line.
-        {" User's Notes: Müller, Zoë – 测试 x",
-         30,
-         {" User's Notes: Müller, Zoë –", "               测试 x"}},
-        {"short", 10, {"short"}},
-        {"abcdefghij", 4, {"abcd", "efgh", "ij"}}, // a word wider than the line is cut
-        {" T score = 43 and more", 12, {" T score =", " 43 and more"}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(WrapReportLine(c.line, c.width), c.lines) << c.line;
+TEST(ReportLineIndent, ContinuationsStandUnderTheTextTheyContinue) {
+    EXPECT_EQ(ReportLineIndent(" User's Notes: first second third"), 15u);
+    EXPECT_EQ(ReportLineIndent("               later notes line here"), 15u);
+    EXPECT_EQ(ReportLineIndent(" T score = 43"), 1u);
+    EXPECT_EQ(ReportLineIndent("plain"), 0u);
+    EXPECT_EQ(ReportLineIndent("   "), 3u);
+}
+
+TEST(CaseDetailProblem, OneShortLineOfText) {
+    for (const auto &[text, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"", "is empty"},
+             {std::string(81, 'x'), "is longer than 80 characters"},
+             {"K-42\nExaminer: someone else", "holds a line break"},
+             {"a\tb", "holds a control character"},
+             {"a\xC2\x85"
+              "b",
+              "holds a line break"},
+             {"\xFF", "is not UTF-8 text"}})
+        EXPECT_EQ(CaseDetailProblem(text).value_or("none"), problem) << text;
+    EXPECT_FALSE(CaseDetailProblem(std::string(80, 'x')));
+    EXPECT_FALSE(CaseDetailProblem("M\xC3\xBC"
+                                   "ller (\xE6\xB5\x8B)"));
+    EXPECT_EQ(TrimmedDetail("  K-42 \t"), "K-42");
 }
 
 TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {

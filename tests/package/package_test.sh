@@ -64,8 +64,10 @@ for size in 48 128 256; do
   file "$root/$png" | grep -q "${size} x ${size}" || { echo "package_test: $png is not ${size} pixels"; failed=1; }
 done
 [ "$(dpkg-deb -f "$first" Section)" = science ] || { echo "package_test: section is not science"; failed=1; }
-dpkg-deb -f "$first" Depends | grep -q libqt6widgets6 || { echo "package_test: Depends were not computed"; failed=1; }
-for font in fonts-liberation fonts-wqy-microhei fonts-symbola; do
+for library in libqt6widgets6 libcairo2 libpangocairo-1.0-0; do
+  dpkg-deb -f "$first" Depends | grep -q "$library" || { echo "package_test: Depends lack $library"; failed=1; }
+done
+for font in fonts-liberation fonts-noto-core fonts-wqy-microhei fonts-symbola; do
   dpkg-deb -f "$first" Recommends | grep -qw "$font" || { echo "package_test: $font is not recommended"; failed=1; }
 done
 desktop-file-validate "$root/share/applications/org.zalkscorer.ziredevev.desktop" || failed=1

@@ -2,15 +2,21 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -51,6 +57,9 @@ QStringList pdfLines(const QString &pdf) {
 // default printer from PRINTER.
 const char *const AcceptingQueue = "zalk-test";
 const char *const RefusingQueue = "zalk-refusing";
+// Writes each job, after the print service's own PDF filter, to this file.
+const char *const PdfQueue = "zalk-pdf";
+const char *const PdfQueueOutput = "/var/spool/zalk-printed/job.pdf";
 
 bool testQueuesReady() {
     return !QPrinterInfo::printerInfo(QString::fromLatin1(AcceptingQueue)).isNull();
@@ -77,6 +86,39 @@ PrintJob newestJob(const char *queue) {
     return newest;
 }
 
+// Waits until the print service has no job left to do on `queue` (a stuck queue fails the test
+// when the file it should have written is missing).
+void waitForQueue(const char *queue) {
+    for (int look = 0; look < 300; ++look) {
+        cups_job_t *jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(active, jobs);
+        if (active == 0)
+            return;
+        QTest::qWait(100);
+    }
+}
+
+// The text of pages first to last of a PDF, as pdftotext lays it out.
+QString pagesText(const QString &pdf, int first, int last) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(first),
+                   QStringLiteral("-l"), QString::number(last), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed on %1>").arg(pdf);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString &pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(60000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    const qsizetype at = info.indexOf(QStringLiteral("Pages:"));
+    return at < 0 ? -1 : info.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+}
+
 } // namespace
 
 class PrintTest : public QObject {
@@ -94,6 +136,7 @@ class PrintTest : public QObject {
     void ctrlPPrintsAll();
     void refusingPrinterFromThePreviewIsReported();
     void documentPrintedSaysWhichJobItIs();
+    void printedPagesAreTheExportedOnes();
 };
 
 void PrintTest::printAllPrintsTheReportAligned() {
@@ -298,6 +341,74 @@ void PrintTest::documentPrintedSaysWhichJobItIs() {
         QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(),
                  QStringLiteral("Sent to zalk-test as job %1").arg(newestJob(AcceptingQueue).id));
     }
+}
+
+// Print... hands the print service the pages Export writes, with the dialog's page range and
+// copies: the PDF queue's output is the exported document's pages 2 and 3, twice over.
+void PrintTest::printedPagesAreTheExportedOnes() {
+    if (!testQueuesReady())
+        QSKIP("No test print queues (run the tests as root: tests/support/test_printers.sh).");
+    DefaultPrinterIs printer(PdfQueue);
+    ProgramWindows w;
+    for (const auto &[retrospective, prospective] :
+         {std::pair{"20", "30"}, {"25", "35"}, {"12", "18"}}) {
+        w.field(1)->clear();
+        w.field(2)->clear();
+        w.compute(QString::fromLatin1(retrospective), QString::fromLatin1(prospective));
+    }
+    const QString exported = w.folder.filePath(QStringLiteral("exported.pdf"));
+    w.saveDialog.answers = {exported};
+    menuItem(*w.results, "mnuExportPdf")->trigger();
+    QCOMPARE(pageCount(exported), 3);
+
+    QFile::remove(QString::fromLatin1(PdfQueueOutput));
+    bool answered = false;
+    QString refusal;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *pages = dialog->findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        auto *range = dialog->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+        auto *collate = dialog->findChild<QCheckBox *>(QStringLiteral("collate"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!pages || !range || !copies || !collate || !buttons) {
+            dialog->reject();
+            return;
+        }
+        pages->setChecked(true);
+        range->setText(QStringLiteral("2-3"));
+        copies->setValue(2);
+        collate->setChecked(true);
+        answered = true;
+        // A refusal of the answers comes as a message box over the dialog: note it, close it.
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->close();
+            }
+        });
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible()) // the dialog refused the answers
+            dialog->reject();
+    });
+    menuItem(*w.results, "mnuPrintDocument")->trigger();
+    QVERIFY(answered);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY2(w.dialogs.messages.empty(),
+             w.dialogs.messages.empty() ? "" : w.dialogs.messages[0].text.c_str());
+    QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(),
+             QStringLiteral("Sent to zalk-pdf as job %1").arg(newestJob(PdfQueue).id));
+    waitForQueue(PdfQueue);
+
+    const QString printed = QString::fromLatin1(PdfQueueOutput);
+    QCOMPARE(pageCount(printed), 4);
+    const QString asked = pagesText(exported, 2, 3);
+    QVERIFY(asked.contains(QStringLiteral("Page 2 of 3")) &&
+            asked.contains(QStringLiteral("Page 3 of 3")));
+    QCOMPARE(pagesText(printed, 1, 2), asked);
+    QCOMPARE(pagesText(printed, 3, 4), asked);
 }
 
 QTEST_MAIN(PrintTest)

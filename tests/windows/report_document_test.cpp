@@ -205,7 +205,7 @@ void ReportDocumentTest::chartShowsEachScoreAndLimitsWhereTheFiguresSay() {
 
     const ReportSection section = sectionFor(retrospective.toStdString(), prospective.toStdString(),
                                              retrospective.toDouble(), prospective.toDouble());
-    const ReportDocumentLayout layout = LayOutReportDocument(LocalePageLayout(), {section});
+    const ReportDocumentLayout layout = LayOutReportDocument(LocalePaperSize(), {section});
     QCOMPARE(layout.charts.size(), std::size_t{1});
     const ChartPlacement &chart = layout.charts[0];
     QCOMPARE(chart.axis.low, axisLow);
@@ -605,17 +605,20 @@ void ReportDocumentTest::characterWithoutAnyGlyphIsNamed() {
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
     computeWithNotes(w, "before " + unassigned + " after", "20", "30");
+    enterCaseDetails(w, [&](QDialog *details) {
+        details->findChild<QLineEdit *>("txtCaseId")->setText("K" + unassigned);
+    });
     exportPdf(w, dialog, w.folder.filePath("boxes.pdf"));
-    QCOMPARE(w.dialogs.texts(Kind::Warning).size(), 1u);
-    QCOMPARE(QString::fromStdString(w.dialogs.texts(Kind::Warning)[0]),
-             "No font on this computer can show these characters, so the document shows an empty "
-             "box for each: " +
-                 unassigned);
+    // Named by code point, which every reader can tell apart, and where it stands.
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             std::vector<std::string>{"No font on this computer has these characters, so the "
+                                      "document shows a box for each: U+0378 (report 1, case "
+                                      "details), U+0378 (report 1, line 4)"});
     QVERIFY(QFile::exists(w.folder.filePath("boxes.pdf")));
     QCOMPARE(
         zalkScore({"20", "30", "--notes", "x" + unassigned, "--pdf", w.folder.filePath("cli.pdf")}),
-        "0:zalk-score: no font on this computer can show these characters, so " +
-            w.folder.filePath("cli.pdf") + " shows an empty box for each: " + unassigned + "\n");
+        "0:zalk-score: no font on this computer has these characters, so " +
+            w.folder.filePath("cli.pdf") + " shows a box for each: U+0378 (report 1, line 4)\n");
 }
 
 void ReportDocumentTest::longNotesWrapUnderTheNotes() {

@@ -29,7 +29,7 @@ void appendPart(std::string &line, const std::string &label, const std::string &
 
 bool CaseDetails::empty() const {
     return caseId.empty() && informantName.empty() && informantRelationship.empty() &&
-           assessedOn.empty() && examiner.empty();
+           assessedOn.empty() && examiner.empty() && dateOfBirth.empty();
 }
 
 CaseDetails DocumentCase(const std::vector<ReportSection> &sections) {
@@ -68,7 +68,8 @@ std::vector<std::string> CaseHeaderLines(const CaseDetails &details) {
     appendPart(first, "Case", details.caseId);
     appendPart(first, "Informant", informant);
     std::string second;
-    appendPart(second, "Assessed", details.assessedOn);
+    appendPart(second, "Born", details.dateOfBirth);
+    appendPart(second, "Assessed", AssessedWithAge(details));
     appendPart(second, "Examiner", details.examiner);
     std::vector<std::string> lines;
     for (const std::string &line : {first, second})
@@ -106,6 +107,19 @@ bool IsIsoDate(const std::string &date) {
         return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= monthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+std::optional<int> AgeInYears(const std::string &born, const std::string &on) {
+    if (!IsIsoDate(born) || !IsIsoDate(on) || on < born)
+        return std::nullopt;
+    const int years = std::stoi(on.substr(0, 4)) - std::stoi(born.substr(0, 4));
+    // Month and day compared as written: the birthday not yet reached this year.
+    return on.substr(5) < born.substr(5) ? years - 1 : years;
+}
+
+std::string AssessedWithAge(const CaseDetails &details) {
+    const std::optional<int> age = AgeInYears(details.dateOfBirth, details.assessedOn);
+    return details.assessedOn + (age ? " (age " + std::to_string(*age) + ")" : "");
 }
 
 std::optional<std::string> CaseDetailProblem(const std::string &text) {

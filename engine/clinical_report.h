@@ -17,6 +17,7 @@ struct CaseDetails {
     std::string informantRelationship;
     std::string assessedOn; // YYYY-MM-DD
     std::string examiner;
+    std::string dateOfBirth; // YYYY-MM-DD, of the person rated
     bool empty() const;
     bool operator==(const CaseDetails &) const = default;
 };
@@ -34,6 +35,9 @@ struct ReportSection {
     CaseDetails details;
     // False for text that stands before any report's: a section with no chart and no case.
     bool hasChart = true;
+    // A line the footer's provenance adds for this section (the case document's rule for a
+    // change between visits).
+    std::string provenanceNote;
 };
 
 // The line beside a chart whose report text was changed after scoring.
@@ -63,6 +67,14 @@ DocumentMetadata MetadataFor(const CaseDetails &details);
 
 // Whether `date` is a real calendar date written YYYY-MM-DD.
 bool IsIsoDate(const std::string &date);
+
+// Whole years from `born` to `on` (both YYYY-MM-DD); none when either is not a date or `on`
+// comes before `born`. Born on 29 February, a year is full on 1 March in a common year.
+std::optional<int> AgeInYears(const std::string &born, const std::string &on);
+
+// The assessment date as the documents show it: "2026-03-01 (age 75)", with the age when the
+// date of birth gives one.
+std::string AssessedWithAge(const CaseDetails &details);
 
 // The longest text a case detail takes, in characters.
 inline constexpr std::size_t MaxCaseDetailLength = 80;

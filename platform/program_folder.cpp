@@ -64,6 +64,12 @@ QString passwordDatabaseHome() {
 }
 } // namespace
 
+QString UserDataFolder() {
+    return QDir(UserDataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
+                             passwordDatabaseHome()))
+        .filePath(QStringLiteral("ziredevev"));
+}
+
 DataFileLocation ProgramDataFileLocation() {
     static const DataFileLocation location = [] {
         const QString programFile = RunningProgramFile();

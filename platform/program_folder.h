@@ -28,6 +28,10 @@ DataFileLocation ChooseDataFileLocation(const QString &programFile, bool program
 // data file in a folder named after the program there.
 QString UserDataHome(const QString &xdgDataHome, const QString &home, const QString &passwordHome);
 
+// The program's folder in the user's data folder (~/.local/share/ziredevev), whichever of the
+// programs asks.
+QString UserDataFolder();
+
 // The location for the running program, decided when first asked.
 DataFileLocation ProgramDataFileLocation();
 

@@ -69,10 +69,12 @@ struct Page {
     std::vector<PageOp> ops;
 };
 
-std::string provenanceText(const std::string &decimalSeparator) {
+std::string provenanceText(const ReportSection &section) {
     std::string text;
-    for (const std::string &line : ProvenanceLines(decimalSeparator))
+    for (const std::string &line : ProvenanceLines(section.decimalSeparator))
         text += (text.empty() ? "" : "\n") + line;
+    if (!section.provenanceNote.empty())
+        text += "\n" + section.provenanceNote;
     return text;
 }
 
@@ -120,8 +122,7 @@ class Layout {
     }
 
     double footerTopFor(const ReportSection &section) const {
-        const Text footer =
-            text(DocumentFace::Footer, provenanceText(section.decimalSeparator), area_.width());
+        const Text footer = text(DocumentFace::Footer, provenanceText(section), area_.width());
         return area_.bottom() - footer->height();
     }
 
@@ -323,8 +324,7 @@ class Layout {
         const double footerTop = footerTopFor(section);
         line(cr, area_.left(), footerTop - 3, area_.right(), footerTop - 3, Guide, 0.6);
         use(cr, Ink);
-        const Text footer =
-            text(DocumentFace::Footer, provenanceText(section.decimalSeparator), area_.width());
+        const Text footer = text(DocumentFace::Footer, provenanceText(section), area_.width());
         tagged(cr, "P", [&] { footer->draw(cr, area_.left(), footerTop); });
     }
 

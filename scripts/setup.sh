@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wqy-microhei fonts-symbola fonts-noto-core
-  libcairo2-dev libpango1.0-dev
+  libcairo2-dev libpango1.0-dev libsqlite3-dev
   poppler-utils qpdf mupdf-tools ghostscript locales
   cups cups-client libcups2-dev
   dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins

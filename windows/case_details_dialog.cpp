@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace zalk {
 
@@ -43,16 +44,23 @@ CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
     caseId_ = field("txtCaseId", shown.caseId);
     informantName_ = field("txtInformantName", shown.informantName);
     informantRelationship_ = field("txtInformantRelationship", shown.informantRelationship);
+    // Made in the order they are read, which Tab follows.
+    dateOfBirth_ = field("txtDateOfBirth", shown.dateOfBirth);
+    dateOfBirth_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     assessedOn_ = field("txtAssessedOn", shown.assessedOn);
     assessedOn_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     examiner_ = field("txtExaminer", shown.examiner);
     reports_ = new QListWidget(this);
     reports_->setObjectName(QStringLiteral("lstReports"));
     listReports(reports);
+    // Every report's listing readable whole, without scrolling sideways.
+    reports_->setMinimumWidth(reports_->sizeHintForColumn(0) + 2 * reports_->frameWidth() +
+                              reports_->verticalScrollBar()->sizeHint().width());
 
     form->addRow(QStringLiteral("&Case identifier:"), caseId_);
     form->addRow(QStringLiteral("&Informant's name:"), informantName_);
     form->addRow(QStringLiteral("&Relationship to the person rated:"), informantRelationship_);
+    form->addRow(QStringLiteral("Date of &birth (YYYY-MM-DD):"), dateOfBirth_);
     form->addRow(QStringLiteral("&Assessed on (YYYY-MM-DD):"), assessedOn_);
     form->addRow(QStringLiteral("&Examiner:"), examiner_);
     form->addRow(QStringLiteral("For the &reports:"), reports_);
@@ -62,8 +70,9 @@ CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
     form->addRow(buttons);
     for (QWidget *labelled :
          {static_cast<QWidget *>(caseId_), static_cast<QWidget *>(informantName_),
-          static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(assessedOn_),
-          static_cast<QWidget *>(examiner_), static_cast<QWidget *>(reports_)})
+          static_cast<QWidget *>(informantRelationship_), static_cast<QWidget *>(dateOfBirth_),
+          static_cast<QWidget *>(assessedOn_), static_cast<QWidget *>(examiner_),
+          static_cast<QWidget *>(reports_)})
         if (auto *label = qobject_cast<QLabel *>(form->labelForField(labelled)))
             labelled->setAccessibleName(label->text().remove(QLatin1Char('&')).chopped(1));
 }
@@ -87,8 +96,8 @@ QLineEdit *CaseDetailsDialog::field(const char *name, const std::string &text) {
 }
 
 CaseDetails CaseDetailsDialog::details() const {
-    return {typed(caseId_), typed(informantName_), typed(informantRelationship_),
-            typed(assessedOn_), typed(examiner_)};
+    return {typed(caseId_),     typed(informantName_), typed(informantRelationship_),
+            typed(assessedOn_), typed(examiner_),      typed(dateOfBirth_)};
 }
 
 std::vector<std::size_t> CaseDetailsDialog::chosenReports() const {
@@ -121,9 +130,21 @@ void CaseDetailsDialog::accept() {
                 dialogs_.warning(std::string(name) + " " + *problem + ".");
                 return;
             }
-    if (!given.assessedOn.empty() && !IsIsoDate(given.assessedOn)) {
+    const std::pair<const char *, QLineEdit *> dates[] = {{"The date of birth", dateOfBirth_},
+                                                          {"The assessment date", assessedOn_}};
+    for (const auto &[name, field] : dates) {
+        const std::string date = typed(field);
+        if (!date.empty() && !IsIsoDate(date)) {
+            dialogs_.warning(std::string(name) + " " + date +
+                             " is not a date written YYYY-MM-DD, such as 2026-03-14.");
+            field->setFocus();
+            return;
+        }
+    }
+    if (!given.dateOfBirth.empty() && !given.assessedOn.empty() &&
+        given.assessedOn < given.dateOfBirth) {
         dialogs_.warning("The assessment date " + given.assessedOn +
-                         " is not a date written YYYY-MM-DD, such as 2026-03-14.");
+                         " comes before the date of birth " + given.dateOfBirth + ".");
         assessedOn_->setFocus();
         return;
     }

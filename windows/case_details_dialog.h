@@ -43,6 +43,7 @@ class CaseDetailsDialog : public QDialog {
     QLineEdit *informantName_ = nullptr;
     QLineEdit *informantRelationship_ = nullptr;
     QLineEdit *assessedOn_ = nullptr;
+    QLineEdit *dateOfBirth_ = nullptr;
     QLineEdit *examiner_ = nullptr;
 };
 

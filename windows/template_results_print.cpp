@@ -74,7 +74,7 @@ bool TfrmTemplateResults::confirmMixedCases(const std::vector<ReportSection> &se
     for (const std::string &name : cases)
         listed += (listed.empty() ? "" : ", ") + name;
     return dialogs_.confirm("This document holds reports of different cases (" + listed +
-                                "), each page headed with its own.\rMake it all the same?",
+                                "), each page headed with its own.\rMake the document anyway?",
                             Dialogs::Default::No);
 }
 

@@ -14,10 +14,14 @@ using zalk::Result;
 namespace {
 
 const char *const Usage =
-    "zalk-score [--notes LINE]... [--pdf FILE [--case ID] [--informant TEXT]\n"
-    "           [--assessed YYYY-MM-DD] [--examiner TEXT]] [--] RETROSPECTIVE PROSPECTIVE\n"
+    "zalk-score [--notes LINE]... [--pdf FILE] [--keep] [--case ID] [--informant TEXT]\n"
+    "           [--born YYYY-MM-DD] [--assessed YYYY-MM-DD] [--examiner TEXT]\n"
+    "           [--register FILE] [--] RETROSPECTIVE PROSPECTIVE\n"
     "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
-    "[--decimal-comma] [--quiet]";
+    "[--decimal-comma] [--quiet]\n"
+    "       zalk-score --cases [PREFIX] [--register FILE]\n"
+    "       zalk-score --history ID [--csv | --json | --pdf FILE] [--register FILE]\n"
+    "       zalk-score --delete-case ID [--register FILE]";
 
 const char *const Description =
     "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
@@ -27,14 +31,21 @@ const char *const Description =
     "and gains the T scores, limits, probabilities and percentages, or an error.\n"
     "With --pdf it writes the clinical report document of one case (profile chart, report,\n"
     "provenance) to FILE instead of printing the report; --case, --informant, --assessed and\n"
-    "--examiner name the case on every page and in the document's metadata.\n\n"
+    "--examiner name the case on every page and in the document's metadata.\n"
+    "With --keep it also keeps the scored case, with its case details, as a visit of the case\n"
+    "--case names in the case register (~/.local/share/ziredevev/case-register.sqlite, or the\n"
+    "FILE --register names); --cases lists the register's cases, --history shows a case's\n"
+    "visits (as text, CSV or JSON, or as its case document with --pdf) and --delete-case\n"
+    "erases a case and all its visits.\n\n"
     "Exit status:\n"
     "  0  scored (with --csv: every row scored)\n"
     "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
-    "     were rejected; their error column says why)\n"
+    "     were rejected; their error column says why; with --history or --delete-case: the\n"
+    "     register has no such case)\n"
     "  2  usage error\n"
     "  3  the report or a file cannot be written, or a file cannot be read (with --csv also:\n"
-    "     its header lacks a required column or names one twice)\n\n"
+    "     its header lacks a required column or names one twice; the case register is\n"
+    "     missing, damaged, from a newer version, read-only or full)\n\n"
     "Report numbers use the decimal separator of the locale (LC_NUMERIC).";
 
 QCommandLineOption valueOption(const char *name, const char *description, const char *valueName) {
@@ -52,12 +63,18 @@ struct Options {
         valueOption("notes", "One line of the user's notes (repeatable).", "LINE");
     QCommandLineOption pdf =
         valueOption("pdf", "Write the clinical report document (PDF) of the case to FILE.", "FILE");
-    QCommandLineOption caseId = valueOption("case", "With --pdf: the case identifier.", "ID");
-    QCommandLineOption informant =
-        valueOption("informant", "With --pdf: the informant (name and relationship).", "TEXT");
+    QCommandLineOption keep =
+        flagOption("keep", "Keep the scored case in the case register (needs --case).");
+    QCommandLineOption caseId =
+        valueOption("case", "With --pdf or --keep: the case identifier.", "ID");
+    QCommandLineOption informant = valueOption(
+        "informant", "With --pdf or --keep: the informant (name and relationship).", "TEXT");
+    QCommandLineOption born = valueOption(
+        "born", "With --pdf or --keep: the date of birth of the person rated.", "YYYY-MM-DD");
     QCommandLineOption assessed =
-        valueOption("assessed", "With --pdf: the date of the assessment.", "YYYY-MM-DD");
-    QCommandLineOption examiner = valueOption("examiner", "With --pdf: the examiner.", "TEXT");
+        valueOption("assessed", "With --pdf or --keep: the date of the assessment.", "YYYY-MM-DD");
+    QCommandLineOption examiner =
+        valueOption("examiner", "With --pdf or --keep: the examiner.", "TEXT");
     QCommandLineOption csv = flagOption("csv", "Score every row of a CSV file.");
     QCommandLineOption output =
         valueOption("output",
@@ -71,13 +88,27 @@ struct Options {
         "With --csv: write figures with a decimal comma (the delimiter then defaults to ;).");
     QCommandLineOption quiet =
         flagOption("quiet", "With --csv: no progress line on the terminal during a long run.");
+    QCommandLineOption cases = flagOption(
+        "cases", "List the cases of the case register (those whose identifier or informant "
+                 "starts with PREFIX, when one is given).");
+    QCommandLineOption history =
+        valueOption("history",
+                    "Show the visits of case ID: as text, or with --csv or --json, or as the case "
+                    "document with --pdf FILE.",
+                    "ID");
+    QCommandLineOption json = flagOption("json", "With --history: the visits as JSON.");
+    QCommandLineOption deleteCase = valueOption(
+        "delete-case", "Erase case ID and all its visits from the case register.", "ID");
+    QCommandLineOption registerFile =
+        valueOption("register", "The case register to use instead of the user's own.", "FILE");
 
-    std::array<QCommandLineOption, 4> caseOptions() const {
-        return {caseId, informant, assessed, examiner};
+    std::array<QCommandLineOption, 5> caseOptions() const {
+        return {caseId, informant, born, assessed, examiner};
     }
     void addTo(QCommandLineParser &parser) const {
-        for (const QCommandLineOption &option : {notes, pdf, caseId, informant, assessed, examiner,
-                                                 csv, output, delimiter, decimalComma, quiet})
+        for (const QCommandLineOption &option :
+             {notes, pdf, keep, caseId, informant, born, assessed, examiner, csv, output, delimiter,
+              decimalComma, quiet, cases, history, json, deleteCase, registerFile})
             parser.addOption(option);
     }
 };
@@ -104,9 +135,16 @@ Outcome usage(const QString &message) {
     return Outcome::Failed(message.toStdString());
 }
 
+QString registerPathOf(const QCommandLineParser &parser, const Options &options) {
+    return parser.isSet(options.registerFile) ? parser.value(options.registerFile)
+                                              : zalk::DefaultCaseRegisterPath();
+}
+
 // An option given twice is a mistake, not a choice of the last one.
 Outcome checkGivenOnce(const QCommandLineParser &parser, const Options &options) {
-    std::vector<QCommandLineOption> once = {options.pdf, options.output, options.delimiter};
+    std::vector<QCommandLineOption> once = {options.pdf,        options.output,
+                                            options.delimiter,  options.history,
+                                            options.deleteCase, options.registerFile};
     for (const QCommandLineOption &option : options.caseOptions())
         once.push_back(option);
     for (const QCommandLineOption &option : once)
@@ -122,13 +160,18 @@ Outcome checkCaseOptions(const QCommandLineParser &parser, const Options &option
     const auto cases = options.caseOptions();
     const bool caseGiven = std::any_of(cases.begin(), cases.end(),
                                        [&](const auto &option) { return parser.isSet(option); });
-    if (caseGiven && !parser.isSet(options.pdf))
-        return usage(
-            QStringLiteral("--case, --informant, --assessed and --examiner go with --pdf"));
-    if (parser.isSet(options.assessed) &&
-        !zalk::IsIsoDate(textOf(parser.value(options.assessed)).toStdString()))
-        return usage(
-            QStringLiteral("--assessed takes a date written YYYY-MM-DD, such as 2026-12-15"));
+    if (caseGiven && !parser.isSet(options.pdf) && !parser.isSet(options.keep))
+        return usage(QStringLiteral(
+            "--case, --informant, --born, --assessed and --examiner go with --pdf or --keep"));
+    if (parser.isSet(options.keep) && !parser.isSet(options.caseId))
+        return usage(QStringLiteral("--keep needs --case ID: a visit is kept as one of its case"));
+    for (const QCommandLineOption &option : {options.born, options.assessed})
+        if (parser.isSet(option) && !zalk::IsIsoDate(textOf(parser.value(option)).toStdString()))
+            return usage(QStringLiteral("--%1 takes a date written YYYY-MM-DD, such as 2026-12-15")
+                             .arg(option.names().constFirst()));
+    if (parser.isSet(options.born) && parser.isSet(options.assessed) &&
+        parser.value(options.assessed) < parser.value(options.born))
+        return usage(QStringLiteral("--assessed comes before --born"));
     // The dialog's rules: what stands in every page's header is one short line of text.
     for (const QCommandLineOption &option : {options.caseId, options.informant, options.examiner})
         if (parser.isSet(option))
@@ -142,6 +185,8 @@ Result<Command> readCsvCommand(const QCommandLineParser &parser, const Options &
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() > 1 || parser.isSet(options.notes) || parser.isSet(options.pdf))
         return usage(QStringLiteral("--csv takes at most one FILE and no --notes or --pdf"));
+    if (parser.isSet(options.keep) || parser.isSet(options.registerFile))
+        return usage(QStringLiteral("--keep and --register do not go with --csv"));
     Command command;
     command.kind = Command::Kind::Csv;
     BatchCommand &batch = command.batch;
@@ -176,8 +221,58 @@ Result<Command> readSingleCase(const QCommandLineParser &parser, const Options &
     command.pdfPath = parser.value(options.pdf);
     command.details.caseId = detailOf(parser, options.caseId);
     command.details.informantName = detailOf(parser, options.informant);
+    command.details.dateOfBirth = detailOf(parser, options.born);
     command.details.assessedOn = detailOf(parser, options.assessed);
     command.details.examiner = detailOf(parser, options.examiner);
+    command.keep = parser.isSet(options.keep);
+    command.registerPath = registerPathOf(parser, options);
+    return command;
+}
+
+// --cases, --history and --delete-case: the register's own commands, each alone but for the
+// register's file and the history's form.
+Result<Command> readRegisterCommand(const QCommandLineParser &parser, const Options &options) {
+    const QStringList arguments = parser.positionalArguments();
+    const int asked = int(parser.isSet(options.cases)) + int(parser.isSet(options.history)) +
+                      int(parser.isSet(options.deleteCase));
+    if (asked > 1)
+        return usage(QStringLiteral("--cases, --history and --delete-case go one at a time"));
+    const bool historyForm =
+        parser.isSet(options.csv) || parser.isSet(options.json) || parser.isSet(options.pdf);
+    if (!parser.isSet(options.history) && historyForm)
+        return usage(QStringLiteral("--cases and --delete-case take no --csv, --json or --pdf"));
+    if (int(parser.isSet(options.csv)) + int(parser.isSet(options.json)) +
+            int(parser.isSet(options.pdf)) >
+        1)
+        return usage(QStringLiteral("--history takes one of --csv, --json and --pdf"));
+    for (const QCommandLineOption &option :
+         {options.notes, options.keep, options.output, options.delimiter, options.decimalComma,
+          options.quiet})
+        if (parser.isSet(option))
+            return usage(QStringLiteral("--%1 does not go with --cases, --history or --delete-case")
+                             .arg(option.names().constFirst()));
+    if (arguments.size() > (parser.isSet(options.cases) ? 1 : 0))
+        return usage(parser.isSet(options.cases)
+                         ? QStringLiteral("--cases takes at most one PREFIX")
+                         : QStringLiteral("--history and --delete-case take "
+                                          "no other argument"));
+    Command command;
+    command.registerPath = registerPathOf(parser, options);
+    if (parser.isSet(options.cases)) {
+        command.kind = Command::Kind::ListCases;
+        command.casePrefix = textOf(arguments.value(0));
+    } else if (parser.isSet(options.history)) {
+        command.kind = Command::Kind::History;
+        command.historyCase = textOf(parser.value(options.history));
+        command.historyForm = parser.isSet(options.csv)    ? HistoryForm::Csv
+                              : parser.isSet(options.json) ? HistoryForm::Json
+                              : parser.isSet(options.pdf)  ? HistoryForm::Document
+                                                           : HistoryForm::Text;
+        command.pdfPath = parser.value(options.pdf);
+    } else {
+        command.kind = Command::Kind::DeleteCase;
+        command.caseToDelete = textOf(parser.value(options.deleteCase));
+    }
     return command;
 }
 } // namespace
@@ -219,6 +314,14 @@ Result<Command> ReadCommandLine(int argc, char *argv[]) {
          {checkGivenOnce(parser, options), checkCaseOptions(parser, options)})
         if (!checked.ok())
             return checked;
+    if (parser.isSet(options.cases) || parser.isSet(options.history) ||
+        parser.isSet(options.deleteCase))
+        return readRegisterCommand(parser, options);
+    if (parser.isSet(options.json))
+        return usage(QStringLiteral("--json goes with --history"));
+    if (parser.isSet(options.registerFile) && !parser.isSet(options.keep))
+        return usage(
+            QStringLiteral("--register goes with --keep, --cases, --history or --delete-case"));
     return parser.isSet(options.csv) ? readCsvCommand(parser, options)
                                      : readSingleCase(parser, options);
 }

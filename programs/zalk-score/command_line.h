@@ -3,13 +3,14 @@
 #include "batch.h"
 #include "clinical_report.h"
 #include "outcome.h"
+#include "register_commands.h"
 
 #include <QString>
 #include <QStringList>
 
 // What the command line asks for, read and checked before anything is done.
 struct Command {
-    enum class Kind { Help, Version, SingleCase, Csv };
+    enum class Kind { Help, Version, SingleCase, Csv, ListCases, History, DeleteCase };
     Kind kind = Kind::SingleCase;
     QString helpText;
     // One case: the two entries and the notes as typed, and the document's file and case.
@@ -20,6 +21,14 @@ struct Command {
     zalk::CaseDetails details;
     // A CSV file.
     BatchCommand batch;
+    // The case register: keep the one case in it; list its cases (those starting with
+    // `casePrefix`); show a case's history; delete a case.
+    bool keep = false;
+    QString registerPath;
+    QString casePrefix;
+    QString historyCase;
+    HistoryForm historyForm = HistoryForm::Text;
+    QString caseToDelete;
 };
 
 // The command, or a usage error in words ("--csv takes at most one FILE and no --notes or

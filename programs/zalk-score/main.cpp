@@ -5,6 +5,7 @@
 #include "program_messages.h"
 #include "program_version.h"
 #include "qt_text.h"
+#include "register_commands.h"
 #include "single_case.h"
 #include "standard_streams.h"
 
@@ -61,19 +62,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int argc, char *argv[]) {
 
 // --help and --version: what they print must arrive, or the exit status says it did not.
 int printInformation(const QString &text, const char *what) {
-    const QByteArray bytes = text.toLocal8Bit();
-    if (zalk::WasStandardStreamClosed(STDOUT_FILENO)) {
-        TellUser(CannotWrite(QStringLiteral("the %1 to standard output").arg(QLatin1String(what)),
-                             QString::fromLatin1(zalk::ClosedStreamReason(STDOUT_FILENO))));
-        return FileProblem;
-    }
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
-            static_cast<std::size_t>(bytes.size()) &&
-        std::fflush(stdout) == 0)
-        return Scored;
-    TellUser(CannotWrite(QStringLiteral("the %1 to standard output").arg(QLatin1String(what)),
-                         QString::fromLocal8Bit(std::strerror(errno))));
-    return FileProblem;
+    return PrintToStandardOutput(text.toLocal8Bit(), QString::fromLatin1(what)) ? Scored
+                                                                                : FileProblem;
 }
 
 int run(const Command &command) {
@@ -86,11 +76,19 @@ int run(const Command &command) {
             "version");
     case Command::Kind::Csv:
         return ScoreCsvFile(command.batch);
+    case Command::Kind::ListCases:
+        return ListCases(command.registerPath, command.casePrefix);
+    case Command::Kind::History:
+        return ShowHistory(command.registerPath, command.historyCase, command.historyForm,
+                           command.pdfPath);
+    case Command::Kind::DeleteCase:
+        return DeleteCase(command.registerPath, command.caseToDelete);
     case Command::Kind::SingleCase:
         break;
     }
     return ScoreSingleCase(command.retrospective, command.prospective, command.notes,
-                           QLocale::system().decimalPoint(), command.pdfPath, command.details);
+                           QLocale::system().decimalPoint(), command.pdfPath, command.details,
+                           command.keep ? command.registerPath : QString());
 }
 } // namespace
 

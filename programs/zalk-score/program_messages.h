@@ -7,3 +7,7 @@ void TellUser(const QString &text);
 
 // "cannot write <what>: <reason>", the one wording of a failed write.
 QString CannotWrite(const QString &what, const QString &reason);
+
+// Writes `bytes` to standard output whole; false, after saying why on standard error ("cannot
+// write the <what> to standard output: …"), when they did not arrive.
+bool PrintToStandardOutput(const QByteArray &bytes, const QString &what);

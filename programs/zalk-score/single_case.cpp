@@ -1,10 +1,13 @@
 #include "single_case.h"
 
 #include "case_scoring.h"
+#include "document_output.h"
 #include "exit_status.h"
 #include "native_path.h"
 #include "output_file.h"
 #include "program_messages.h"
+#include "program_version.h"
+#include "register_commands.h"
 #include "report_document.h"
 #include "standard_streams.h"
 
@@ -36,46 +39,12 @@ void tellUser(std::string text) {
     std::fflush(stderr);
 }
 
-// Why the report did not reach standard output whole, if it did not.
-QString printLines(const std::vector<std::string> &lines) {
-    if (zalk::WasStandardStreamClosed(STDOUT_FILENO))
-        return QString::fromLatin1(zalk::ClosedStreamReason(STDOUT_FILENO));
-    QByteArray out;
-    for (const std::string &line : lines)
-        out += QString::fromStdString(line).toLocal8Bit() + '\n';
-    const std::size_t size = static_cast<std::size_t>(out.size());
-    if (std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
-        return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// The document for one case; false with the reason on standard error when it cannot be written.
-bool writePdf(const QString &path, const zalk::ReportSection &section) {
-    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf({section});
-    zalk::OutputFile file(path);
-    zalk::Outcome written = pdf.outcome();
-    if (written.ok())
-        written = file.open();
-    if (written.ok())
-        written = file.write(std::string_view(pdf.value().constData(),
-                                              static_cast<std::size_t>(pdf.value().size())));
-    if (written.ok())
-        written = file.commit();
-    if (!written.ok()) {
-        TellUser(CannotWrite(zalk::ShownPath(path), QString::fromStdString(written.reason())));
-        return false;
-    }
-    if (const QString missing = zalk::CharactersWithoutGlyph({section}); !missing.isEmpty())
-        TellUser(QStringLiteral("no font on this computer has these characters, so %1 "
-                                "shows a box for each: %2")
-                     .arg(zalk::ShownPath(path), missing));
-    return true;
-}
 } // namespace
 
 int ScoreSingleCase(const QString &retrospective, const QString &prospective,
                     const QStringList &notes, const QString &decimalSeparator,
-                    const QString &pdfPath, const zalk::CaseDetails &details) {
+                    const QString &pdfPath, const zalk::CaseDetails &details,
+                    const QString &keepInRegister) {
     const zalk::CaseOutcome<zalk::ScoredCase> outcome =
         zalk::ScoreProgramCase(retrospective.toStdString(), prospective.toStdString(),
                                noteLines(notes), false, decimalSeparator.toStdString());
@@ -87,18 +56,34 @@ int ScoreSingleCase(const QString &retrospective, const QString &prospective,
         tellUser(warning);
     const zalk::ScaleScores &scores = outcome.scored.entries.scores;
     const std::vector<std::string> &lines = outcome.scored.reportLines;
+    const std::string scoredAt = zalk::ScoringTimeNow();
     if (!pdfPath.isEmpty()) {
         zalk::ReportSection section;
-        section.scoredAt = zalk::ScoringTimeNow();
+        section.scoredAt = scoredAt;
         section.lines = lines;
         section.scores = scores;
         section.decimalSeparator = decimalSeparator.toStdString();
         section.details = details;
-        return writePdf(pdfPath, section) ? Scored : FileProblem;
+        if (!WriteDocument(pdfPath, {section}))
+            return FileProblem;
+    } else {
+        QByteArray out;
+        for (const std::string &line : lines)
+            out += QString::fromStdString(line).toLocal8Bit() + '\n';
+        if (!PrintToStandardOutput(out, QStringLiteral("report")))
+            return FileProblem;
     }
-    if (const QString problem = printLines(lines); !problem.isEmpty()) {
-        TellUser(CannotWrite(QStringLiteral("the report to standard output"), problem));
-        return FileProblem;
-    }
-    return Scored;
+    if (keepInRegister.isEmpty())
+        return Scored;
+    // Kept once the report has reached its place: a visit in the register is one the user saw.
+    zalk::VisitToKeep visit;
+    visit.details = details;
+    visit.notes = noteLines(notes);
+    visit.retrospective = retrospective.toStdString();
+    visit.prospective = prospective.toStdString();
+    visit.scores = scores;
+    visit.reportLines = lines;
+    visit.programVersion = std::string(zalk::ProgramVersion);
+    visit.scoredAt = scoredAt;
+    return KeepVisit(keepInRegister, visit);
 }

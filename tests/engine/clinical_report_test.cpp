@@ -34,10 +34,11 @@ TEST(CaseDetailProblem, OneShortLineOfText) {
 TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {
     EXPECT_TRUE(CaseHeaderLines({}).empty());
     EXPECT_TRUE(CaseDetails{}.empty());
-    const CaseDetails all{"B-17", "Anna Berg", "daughter", "2026-12-14", "Dr. Ode"};
+    const CaseDetails all{"B-17", "Anna Berg", "daughter", "2026-12-14", "Dr. Ode", "1950-12-15"};
     EXPECT_EQ(CaseHeaderLines(all),
-              (std::vector<std::string>{"Case: B-17   Informant: Anna Berg (daughter)",
-                                        "Assessed: 2026-12-14   Examiner: Dr. Ode"}));
+              (std::vector<std::string>{
+                  "Case: B-17   Informant: Anna Berg (daughter)",
+                  "Born: 1950-12-15   Assessed: 2026-12-14 (age 75)   Examiner: Dr. Ode"}));
     CaseDetails some;
     some.informantRelationship = "spouse";
     some.examiner = "E";
@@ -50,6 +51,25 @@ TEST(CaseDetails, HeaderAndMetadataNameOnlyWhatWasGiven) {
     EXPECT_NE(metadata.subject.find("case B-17, assessed 2026-12-14"), std::string::npos);
     EXPECT_NE(metadata.keywords.find("B-17"), std::string::npos);
     EXPECT_EQ(MetadataFor({}).title.find("\xE2\x80\x93"), std::string::npos);
+}
+
+TEST(AgeInYears, CountsFullYearsUpToTheAssessment) {
+    const struct {
+        const char *born;
+        const char *on;
+        std::optional<int> age;
+    } cases[] = {
+        {"1950-03-01", "2026-03-01", 76},
+        {"1950-03-02", "2026-03-01", 75},
+        {"1952-02-29", "2027-02-28", 74},
+        {"1952-02-29", "2027-03-01", 75},
+        {"2026-03-01", "2026-03-01", 0},
+        {"2026-03-02", "2026-03-01", std::nullopt},
+        {"1950-02-30", "2026-03-01", std::nullopt},
+        {"", "2026-03-01", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AgeInYears(c.born, c.on), c.age) << c.born << " " << c.on;
 }
 
 TEST(IsIsoDate, OnlyRealDatesInTheirOneForm) {

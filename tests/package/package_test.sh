@@ -64,7 +64,7 @@ for size in 48 128 256; do
   file "$root/$png" | grep -q "${size} x ${size}" || { echo "package_test: $png is not ${size} pixels"; failed=1; }
 done
 [ "$(dpkg-deb -f "$first" Section)" = science ] || { echo "package_test: section is not science"; failed=1; }
-for library in libqt6widgets6 libcairo2 libpangocairo-1.0-0; do
+for library in libqt6widgets6 libcairo2 libpangocairo-1.0-0 libsqlite3-0; do
   dpkg-deb -f "$first" Depends | grep -q "$library" || { echo "package_test: Depends lack $library"; failed=1; }
 done
 for font in fonts-liberation fonts-noto-core fonts-wqy-microhei fonts-symbola; do

@@ -11,9 +11,9 @@
 namespace {
 
 const std::string Program = std::string("LC_ALL=C ") + ZALK_SCORE_PATH;
-// A run that has stopped must end at once; a hang shows as timeout's status 124.
+// A run that has stopped must end at once: a hang ends as timeout's status 124, which no
+// check of a status accepts.
 const std::string Bounded = "timeout 20 env ";
-constexpr int TimedOut = 124;
 
 class ZalkScoreStreams : public testing::Test {
   protected:

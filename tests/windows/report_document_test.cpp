@@ -488,13 +488,13 @@ void ReportDocumentTest::caseDetailsStandOnEveryPageAndInTheMetadata() {
         [](QDialog *details) {
             // Tab runs down the form as it is read.
             QStringList order;
-            for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 6;
+            for (QWidget *at = details->findChild<QWidget *>("txtCaseId"); order.size() < 7;
                  at = at->nextInFocusChain())
                 if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().startsWith("qt_"))
                     order << at->objectName();
             QCOMPARE(order,
                      (QStringList{"txtCaseId", "txtInformantName", "txtInformantRelationship",
-                                  "txtAssessedOn", "txtExaminer", "lstReports"}));
+                                  "txtDateOfBirth", "txtAssessedOn", "txtExaminer", "lstReports"}));
             details->findChild<QLineEdit *>("txtCaseId")->setText("B-17");
             auto *name = details->findChild<QLineEdit *>("txtInformantName");
             QTest::keyClicks(name, "Anna Berg-Nov");
@@ -543,8 +543,8 @@ void ReportDocumentTest::eachReportCarriesItsOwnCase() {
     QVERIFY(!QFile::exists(pdf)); // the question was answered No
     QCOMPARE(w.dialogs.texts(Kind::Confirm),
              std::vector<std::string>{"This document holds reports of different cases (CASE-A, no "
-                                      "case details), each page headed with its own.\rMake it all "
-                                      "the same?"});
+                                      "case details), each page headed with its own.\rMake the "
+                                      "document anyway?"});
     QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
     w.dialogs.answers = {true};
     exportPdf(w, dialog, pdf);

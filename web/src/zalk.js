@@ -648,6 +648,10 @@
     if (!('serviceWorker' in navigator) || (location.protocol !== 'http:' && location.protocol !== 'https:'))
       return;
     navigator.serviceWorker.addEventListener('message', noticeBuild);
+    // A newer build taking this tab over asks too: its own word at activation can come before
+    // this tab listens, or be lost while the tab sleeps in the background.
+    navigator.serviceWorker.addEventListener('controllerchange',
+                                             () => navigator.serviceWorker.controller?.postMessage('zalkBuild'));
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
       .then(() => navigator.serviceWorker.controller?.postMessage('zalkBuild'))
       .catch(() => { /* the page works on without it */ });

@@ -1,0 +1,315 @@
+#include "case_history.h"
+
+#include "batch_scoring.h"
+#include "csv.h"
+#include "number_format.h"
+#include "score_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace zalk {
+
+namespace {
+constexpr std::array<const char *, 3> ScaleNames = {"Retrospective", "Prospective", "Total"};
+constexpr std::array<double, 3> Reliabilities = {
+    RetrospectiveNorms.reliability, ProspectiveNorms.reliability, TotalNorms.reliability};
+
+std::array<ScaleResult, 3> scalesOf(const ScaleScores &scores) {
+    return {scores.Retrospective, scores.Prospective, scores.Total};
+}
+
+std::string whole(double value) {
+    return std::to_string(static_cast<long long>(std::llround(value)));
+}
+
+std::string signedWhole(double value) {
+    return (value >= 0 ? "+" : "") + whole(value);
+}
+
+std::string twoDecimals(double value) {
+    return FormatFixed(value, 0, 2, ".");
+}
+
+std::string withLimits(const ScaleResult &scale) {
+    return whole(scale.T) + " (" + whole(scale.Lower) + " to " + whole(scale.Upper) + ")";
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string ageText(const CaseVisit &visit) {
+    const std::optional<int> age =
+        AgeInYears(visit.current().details.dateOfBirth, visit.current().details.assessedOn);
+    return age ? std::to_string(*age) : std::string();
+}
+
+std::string joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+std::string jsonString(const std::string &text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonStrings(const std::vector<std::string> &lines) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i ? "," : "") + jsonString(lines[i]);
+    return out + "]";
+}
+
+// The cells of one visit in the order of CaseHistoryColumns(): text first, then the figures.
+struct VisitCells {
+    std::vector<std::pair<std::string, std::string>> text;
+    std::vector<std::pair<std::string, std::string>> figures;
+};
+
+VisitCells cellsOf(const std::string &caseId, const CaseVisit &visit, std::size_t number) {
+    const VisitRevision &now = visit.current();
+    VisitCells cells;
+    cells.text = {{"case_id", caseId},
+                  {"visit", std::to_string(number)},
+                  {"revision", std::to_string(now.number)},
+                  {"assessed_on", now.details.assessedOn},
+                  {"date_of_birth", now.details.dateOfBirth},
+                  {"age", ageText(visit)},
+                  {"informant", now.details.informantName},
+                  {"relationship", now.details.informantRelationship},
+                  {"examiner", now.details.examiner},
+                  {"scored_at", visit.scoredAt},
+                  {"program_version", visit.programVersion},
+                  {"notes", joined(now.notes)},
+                  {"retrospective", visit.retrospective},
+                  {"prospective", visit.prospective}};
+    for (std::size_t f = 0; f < FigureCount; ++f)
+        cells.figures.emplace_back(std::string(FigureFormats()[f].column),
+                                   FormatFigure(visit.scores, static_cast<Figure>(f), 0, "."));
+    return cells;
+}
+
+std::vector<std::string> revisionLines(const std::vector<CaseVisit> &visits) {
+    std::vector<std::string> lines;
+    for (std::size_t v = 0; v < visits.size(); ++v)
+        for (const VisitRevision &revision : visits[v].revisions)
+            if (revision.number > 1)
+                lines.push_back("   Visit " + std::to_string(v + 1) + " (" + VisitDate(visits[v]) +
+                                "), revision " + std::to_string(revision.number) + ", " +
+                                revision.madeAt +
+                                (revision.reason.empty() ? "" : ": " + revision.reason));
+    return lines;
+}
+} // namespace
+
+std::string VisitDate(const CaseVisit &visit) {
+    const std::string &assessed = visit.current().details.assessedOn;
+    return assessed.empty() ? visit.scoredAt.substr(0, 10) : assessed;
+}
+
+void SortVisits(std::vector<CaseVisit> &visits) {
+    std::stable_sort(visits.begin(), visits.end(), [](const CaseVisit &a, const CaseVisit &b) {
+        const std::string dateA = VisitDate(a);
+        const std::string dateB = VisitDate(b);
+        return dateA != dateB ? dateA < dateB : a.id < b.id;
+    });
+}
+
+double ChangeLimit(double reliability) {
+    return 1.96 * 10 * std::sqrt(2 * (1 - reliability));
+}
+
+std::array<ScaleChange, 3> CompareVisits(const ScaleScores &earlier, const ScaleScores &later) {
+    const auto before = scalesOf(earlier);
+    const auto after = scalesOf(later);
+    std::array<ScaleChange, 3> changes;
+    for (std::size_t s = 0; s < changes.size(); ++s) {
+        changes[s].change = after[s].T - before[s].T;
+        changes[s].limit = ChangeLimit(Reliabilities[s]);
+        changes[s].flagged = std::fabs(changes[s].change) > changes[s].limit;
+    }
+    return changes;
+}
+
+std::vector<std::string> CaseComparisonLines(const std::vector<CaseVisit> &visits) {
+    constexpr std::size_t ScaleWidth = 21;
+    std::vector<std::string> lines = {
+        " COMPARISON OVER VISITS:",
+        " T scores with 95% limits, and the change from the visit before", "",
+        " " + padded("Visit", 7) + padded("Date", 12) + padded("Age", 5) +
+            padded(ScaleNames[0], ScaleWidth) + padded(ScaleNames[1], ScaleWidth) + ScaleNames[2]};
+    for (std::size_t v = 0; v < visits.size(); ++v) {
+        const auto scales = scalesOf(visits[v].scores);
+        std::array<std::string, 3> cells;
+        for (std::size_t s = 0; s < 3; ++s)
+            cells[s] = withLimits(scales[s]);
+        if (v > 0) {
+            const auto changes = CompareVisits(visits[v - 1].scores, visits[v].scores);
+            for (std::size_t s = 0; s < 3; ++s)
+                cells[s] += " " + signedWhole(changes[s].change) + (changes[s].flagged ? "*" : "");
+        }
+        std::string row = " " + padded(std::to_string(v + 1), 7) +
+                          padded(VisitDate(visits[v]), 12) + padded(ageText(visits[v]), 5);
+        row += padded(cells[0], ScaleWidth) + padded(cells[1], ScaleWidth) + cells[2];
+        lines.push_back(row);
+    }
+    std::string limits;
+    for (std::size_t s = 0; s < 3; ++s)
+        limits += std::string(s ? ", " : "") + ScaleNames[s] + " " +
+                  twoDecimals(ChangeLimit(Reliabilities[s])) + " (r " +
+                  twoDecimals(Reliabilities[s]) + ")";
+    lines.push_back("");
+    lines.push_back(
+        " * The change exceeds the 95% limit for a difference between two T scores of the "
+        "scale, 1.96 x 10 x sqrt(2 x (1 - r)): " +
+        limits + ".");
+    const std::vector<std::string> revisions = revisionLines(visits);
+    const std::string examiner = visits.empty() ? "" : visits.back().current().details.examiner;
+    lines.insert(lines.end(),
+                 {"", "", " SIGNATURE:", " Examiner: " + examiner,
+                  std::string(" Status: ") + (revisions.empty() ? "Final" : "Amended")});
+    if (!revisions.empty()) {
+        lines.push_back(" Revisions:");
+        lines.insert(lines.end(), revisions.begin(), revisions.end());
+    }
+    lines.insert(lines.end(), {"", " Date: ____________________", "",
+                               " Signature: ________________________________________"});
+    return lines;
+}
+
+std::string ChangeProvenance() {
+    return "Change between visits flagged beyond 1.96 x 10 x sqrt(2 x (1 - r)), r the scale's "
+           "reliability above.";
+}
+
+std::vector<ReportSection> CaseDocumentSections(const std::vector<CaseVisit> &visits) {
+    std::vector<ReportSection> sections;
+    for (const CaseVisit &visit : visits) {
+        ReportSection section;
+        section.scoredAt = visit.scoredAt;
+        section.lines = visit.current().reportLines;
+        section.scores = visit.scores;
+        section.edited = visit.current().reportLines != visit.revisions.front().reportLines;
+        section.details = visit.current().details;
+        section.provenanceNote = ChangeProvenance();
+        sections.push_back(std::move(section));
+    }
+    ReportSection closing;
+    closing.hasChart = false;
+    closing.lines = CaseComparisonLines(visits);
+    if (!visits.empty())
+        closing.details = visits.back().current().details;
+    closing.provenanceNote = ChangeProvenance();
+    sections.push_back(std::move(closing));
+    return sections;
+}
+
+const std::vector<std::string> &CaseHistoryColumns() {
+    static const std::vector<std::string> columns = [] {
+        const VisitCells cells =
+            cellsOf({}, CaseVisit{0, {}, {}, {}, {}, {}, {VisitRevision{}}}, 1);
+        std::vector<std::string> names;
+        for (const auto &[name, value] : cells.text)
+            names.push_back(name);
+        for (const auto &[name, value] : cells.figures)
+            names.push_back(name);
+        return names;
+    }();
+    return columns;
+}
+
+std::string CaseHistoryCsv(const std::vector<CaseVisit> &visits) {
+    std::string out;
+    for (std::size_t c = 0; c < CaseHistoryColumns().size(); ++c) {
+        if (c)
+            out += ',';
+        AppendCsvField(out, CaseHistoryColumns()[c], ',');
+    }
+    out += '\n';
+    for (std::size_t v = 0; v < visits.size(); ++v) {
+        const std::string &caseId = visits[v].current().details.caseId;
+        const VisitCells cells = cellsOf(caseId, visits[v], v + 1);
+        bool first = true;
+        for (const auto &[name, value] : cells.text) {
+            if (!first)
+                out += ',';
+            first = false;
+            AppendCsvField(out, GuardFormula(value), ',');
+        }
+        for (const auto &[name, value] : cells.figures) {
+            out += ',';
+            AppendCsvField(out, value, ',');
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVisit> &visits) {
+    std::string out = "{\"case_id\":" + jsonString(caseId) + ",\"visits\":[";
+    for (std::size_t v = 0; v < visits.size(); ++v) {
+        const VisitCells cells = cellsOf(caseId, visits[v], v + 1);
+        out += v ? ",\n{" : "\n{";
+        bool first = true;
+        for (const auto &[name, value] : cells.text) {
+            if (name == "case_id" || name == "notes")
+                continue;
+            const bool number =
+                name == "visit" || name == "revision" || (name == "age" && !value.empty());
+            out += (first ? "" : ",") + jsonString(name) + ":" +
+                   (number          ? value
+                    : name == "age" ? "null"
+                                    : jsonString(value));
+            first = false;
+        }
+        for (const auto &[name, value] : cells.figures)
+            out += "," + jsonString(name) + ":" + value;
+        out += ",\"notes\":" + jsonStrings(visits[v].current().notes);
+        out += ",\"report\":" + jsonStrings(visits[v].current().reportLines) + "}";
+    }
+    return out + "\n]}\n";
+}
+
+std::string CaseHistoryText(const std::string &caseId, const std::vector<CaseVisit> &visits) {
+    std::string out = "Case " + caseId + ": " + Counted(visits.size(), "visit", "visits") + "\n";
+    for (std::size_t v = 0; v < visits.size(); ++v) {
+        const auto scales = scalesOf(visits[v].scores);
+        const std::string age = ageText(visits[v]);
+        out += padded(std::to_string(v + 1), 4) + padded(VisitDate(visits[v]), 12) +
+               padded(age.empty() ? "" : "age " + age, 9);
+        for (std::size_t s = 0; s < 3; ++s)
+            out += std::string(s ? "  " : "") + ScaleNames[s] + " " + withLimits(scales[s]);
+        if (visits[v].revisions.size() > 1)
+            out += "  (revision " + std::to_string(visits[v].current().number) + ")";
+        out += "\n";
+    }
+    return out;
+}
+
+} // namespace zalk

@@ -1,0 +1,596 @@
+#include "case_register.h"
+
+#include "native_path.h"
+#include "program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zalk {
+
+namespace {
+constexpr int BusyMilliseconds = 5000;
+constexpr const char *RegisterFileName = "case-register.sqlite";
+
+// The schema, one step per version: step n takes a register from version n to n + 1. A step is
+// never changed once released; a new version adds a step.
+const std::vector<const char *> &SchemaSteps() {
+    static const std::vector<const char *> steps = {
+        R"(CREATE TABLE cases(
+             id INTEGER PRIMARY KEY,
+             case_id TEXT NOT NULL UNIQUE);
+           CREATE INDEX cases_by_id_any_case ON cases(case_id COLLATE NOCASE);
+           CREATE TABLE visits(
+             id INTEGER PRIMARY KEY,
+             case_ref INTEGER NOT NULL REFERENCES cases(id) ON DELETE CASCADE,
+             kept_at TEXT NOT NULL,
+             scored_at TEXT NOT NULL,
+             program_version TEXT NOT NULL,
+             retrospective TEXT NOT NULL,
+             prospective TEXT NOT NULL,
+             t_retrospective REAL NOT NULL, lower_retrospective REAL NOT NULL,
+             upper_retrospective REAL NOT NULL,
+             t_prospective REAL NOT NULL, lower_prospective REAL NOT NULL,
+             upper_prospective REAL NOT NULL,
+             t_total REAL NOT NULL, lower_total REAL NOT NULL, upper_total REAL NOT NULL,
+             p_two_tailed REAL NOT NULL, p_one_tailed REAL NOT NULL,
+             abnormal_absolute REAL NOT NULL, abnormal_directional REAL NOT NULL);
+           CREATE INDEX visits_by_case ON visits(case_ref);
+           CREATE TABLE revisions(
+             id INTEGER PRIMARY KEY,
+             visit_id INTEGER NOT NULL REFERENCES visits(id) ON DELETE CASCADE,
+             number INTEGER NOT NULL,
+             made_at TEXT NOT NULL,
+             reason TEXT NOT NULL,
+             informant TEXT NOT NULL,
+             relationship TEXT NOT NULL,
+             date_of_birth TEXT NOT NULL,
+             assessed_on TEXT NOT NULL,
+             examiner TEXT NOT NULL,
+             notes TEXT NOT NULL,
+             report TEXT NOT NULL,
+             UNIQUE(visit_id, number));
+           CREATE INDEX revisions_by_informant ON revisions(informant COLLATE NOCASE);
+           CREATE TRIGGER visits_never_change BEFORE UPDATE ON visits
+             BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
+           CREATE TRIGGER revisions_never_change BEFORE UPDATE ON revisions
+             BEGIN SELECT RAISE(ABORT, 'a revision is never changed'); END;)",
+    };
+    return steps;
+}
+
+int currentVersion() {
+    return static_cast<int>(SchemaSteps().size());
+}
+
+QString shown(const QString &path) {
+    return ShownPath(path);
+}
+
+// What went wrong, in the words the user is shown.
+std::string failure(sqlite3 *db, int code, const QString &path) {
+    const int primary = code & 0xff;
+    const QString where = shown(path);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return QStringLiteral("The case register %1 is damaged (%2), so it is left as it is.")
+            .arg(where, QString::fromUtf8(sqlite3_errstr(code)))
+            .toStdString();
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+        // The system's word when SQLite still has it (a quota, a file size limit), else its own.
+        const int systemError = primary == SQLITE_FULL ? ENOSPC : db ? sqlite3_system_errno(db) : 0;
+        return QStringLiteral("The case register %1 cannot be written:\n%2; what was kept before "
+                              "stays as it was.")
+            .arg(where, systemError ? QString::fromLocal8Bit(std::strerror(systemError))
+                                    : QString::fromUtf8(sqlite3_errstr(code)))
+            .toStdString();
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return QStringLiteral("The case register %1 is in use by another copy of the program for "
+                              "longer than it waits; try again.")
+            .arg(where)
+            .toStdString();
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN)
+        return QStringLiteral(
+                   "The case register %1 cannot be written (%2), so it is left as it is.")
+            .arg(where, QString::fromUtf8(sqlite3_errstr(code)))
+            .toStdString();
+    const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return QStringLiteral("The case register %1 failed:\n%2.")
+        .arg(where, QString::fromUtf8(message))
+        .toStdString();
+}
+
+// One prepared statement, finalised when it goes.
+class Statement {
+  public:
+    Statement(sqlite3 *db, const char *sql) {
+        code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &reset() {
+        sqlite3_reset(stmt_);
+        return *this;
+    }
+    Statement &bind(int at, const std::string &text) {
+        sqlite3_bind_text(stmt_, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int at, double value) {
+        sqlite3_bind_double(stmt_, at, value);
+        return *this;
+    }
+    Statement &bind(int at, std::int64_t value) {
+        sqlite3_bind_int64(stmt_, at, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or the failure's code.
+    int step() { return code_ == SQLITE_OK ? sqlite3_step(stmt_) : code_; }
+    std::string text(int column) const {
+        const auto *bytes = sqlite3_column_text(stmt_, column);
+        return bytes ? std::string(reinterpret_cast<const char *>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                     : std::string();
+    }
+    double real(int column) const { return sqlite3_column_double(stmt_, column); }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+  private:
+    sqlite3_stmt *stmt_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+int execute(sqlite3 *db, const char *sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// A write transaction that rolls back unless committed.
+class WriteTransaction {
+  public:
+    explicit WriteTransaction(sqlite3 *db) : db_(db), code_(execute(db, "BEGIN IMMEDIATE")) {}
+    ~WriteTransaction() {
+        if (code_ == SQLITE_OK && !committed_)
+            execute(db_, "ROLLBACK");
+    }
+    int begun() const { return code_; }
+    int commit() {
+        const int code = execute(db_, "COMMIT");
+        committed_ = code == SQLITE_OK;
+        return code;
+    }
+
+  private:
+    sqlite3 *db_;
+    int code_;
+    bool committed_ = false;
+};
+
+std::string joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+std::vector<std::string> split(const std::string &text) {
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Binds a revision's changeable part from `at` on: informant, relationship, date of birth,
+// assessment date, examiner, notes, report.
+void bindChangeable(Statement &statement, int at, const CaseDetails &details,
+                    const std::vector<std::string> &notes, const std::vector<std::string> &report) {
+    statement.bind(at, details.informantName)
+        .bind(at + 1, details.informantRelationship)
+        .bind(at + 2, details.dateOfBirth)
+        .bind(at + 3, details.assessedOn)
+        .bind(at + 4, details.examiner)
+        .bind(at + 5, joined(notes))
+        .bind(at + 6, joined(report));
+}
+
+// The upper end of the identifiers that start with `prefix`: the prefix and the last code point.
+std::string prefixEnd(const std::string &prefix) {
+    return prefix + "\xF4\x8F\xBF\xBF";
+}
+
+Outcome makeFolder(const QString &folder, bool privateFolder) {
+    const QByteArray native = NativePath(folder);
+    if (!QDir().mkpath(folder))
+        return Outcome::Failed(QStringLiteral("Cannot make the folder %1 for the case register.")
+                                   .arg(shown(folder))
+                                   .toStdString());
+    if (privateFolder && ::chmod(native.constData(), 0700) != 0)
+        return Outcome::Failed(QStringLiteral("Cannot make the folder %1 private:\n%2.")
+                                   .arg(shown(folder), QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
+    return Outcome::Done();
+}
+
+// A new register file, readable by its owner alone (the files SQLite adds beside it take its mode).
+Outcome createPrivateFile(const QString &path) {
+    const int fd =
+        ::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return Outcome::Failed(QStringLiteral("Cannot make the case register %1:\n%2.")
+                                   .arg(shown(path), QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
+    if (fd >= 0 && ::close(fd) != 0)
+        return Outcome::Failed(QStringLiteral("Cannot make the case register %1:\n%2.")
+                                   .arg(shown(path), QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
+    return Outcome::Done();
+}
+
+// A register the user has made read-only stays so, even for root, who may write any file.
+bool isReadOnly(const QString &path) {
+    struct stat status {};
+    if (::stat(NativePath(path).constData(), &status) != 0)
+        return false;
+    return (status.st_mode & S_IWUSR) == 0 || ::access(NativePath(path).constData(), W_OK) != 0;
+}
+
+// Brings the schema to the current version, one step at a time, in one transaction.
+Outcome migrate(sqlite3 *db, const QString &path) {
+    WriteTransaction transaction(db);
+    if (transaction.begun() != SQLITE_OK)
+        return Outcome::Failed(failure(db, transaction.begun(), path));
+    Statement version(db, "PRAGMA user_version");
+    int code = version.step();
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    const int from = static_cast<int>(version.integer(0));
+    for (int step = from; step < currentVersion(); ++step)
+        if ((code = execute(db, SchemaSteps()[static_cast<std::size_t>(step)])) != SQLITE_OK)
+            return Outcome::Failed(failure(db, code, path));
+    if (from < currentVersion()) {
+        const std::string set = "PRAGMA user_version = " + std::to_string(currentVersion());
+        if ((code = execute(db, set.c_str())) != SQLITE_OK)
+            return Outcome::Failed(failure(db, code, path));
+    }
+    if ((code = transaction.commit()) != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    return Outcome::Done();
+}
+
+// Reads the schema version; a file that is no database, or one from a newer version, stops here
+// before anything is written to it.
+Outcome checkVersion(sqlite3 *db, const QString &path) {
+    Statement version(db, "PRAGMA user_version");
+    const int code = version.step();
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    if (version.integer(0) > currentVersion())
+        return Outcome::Failed(
+            QStringLiteral(
+                "The case register %1 was made by a newer version of the program "
+                "(register version %2; this one reads up to %3), so it is left as it is.")
+                .arg(shown(path))
+                .arg(version.integer(0))
+                .arg(currentVersion())
+                .toStdString());
+    return Outcome::Done();
+}
+
+Outcome configure(sqlite3 *db, const QString &path) {
+    sqlite3_busy_timeout(db, BusyMilliseconds);
+    if (const Outcome version = checkVersion(db, path); !version.ok())
+        return version;
+    // Each visit on disk when its keep returns; freed pages overwritten with zeros.
+    for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
+                               "PRAGMA foreign_keys = ON", "PRAGMA secure_delete = ON"})
+        if (const int code = execute(db, pragma); code != SQLITE_OK)
+            return Outcome::Failed(failure(db, code, path));
+    return migrate(db, path);
+}
+
+void readScores(const Statement &row, int at, ScaleScores &scores) {
+    for (ScaleResult *scale : {&scores.Retrospective, &scores.Prospective, &scores.Total}) {
+        scale->T = row.real(at++);
+        scale->Lower = row.real(at++);
+        scale->Upper = row.real(at++);
+    }
+    scores.DifferenceTwoTailed = row.real(at++);
+    scores.DifferenceOneTailed = row.real(at++);
+    scores.AbnormalAbsolute = row.real(at++);
+    scores.AbnormalDirectional = row.real(at);
+}
+
+Outcome writeFileSynced(const QString &path) {
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::Failed(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !synced)
+        return Outcome::Failed(std::strerror(synced ? errno : error));
+    return Outcome::Done();
+}
+} // namespace
+
+CaseRegister::~CaseRegister() {
+    sqlite3_close_v2(db_);
+}
+
+Result<std::unique_ptr<CaseRegister>> CaseRegister::Open(const QString &path, Missing missing) {
+    if (missing == Missing::Fail && ::access(NativePath(path).constData(), F_OK) != 0)
+        return Outcome::Failed(QStringLiteral("There is no case register %1 yet: a report is kept "
+                                              "in it by Compute once the register is turned "
+                                              "on, or by zalk-score --keep.")
+                                   .arg(shown(path))
+                                   .toStdString());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const Outcome made = makeFolder(folder, path == DefaultCaseRegisterPath()); !made.ok())
+        return made;
+    if (isReadOnly(path))
+        return Outcome::Failed(
+            QStringLiteral("The case register %1 is read-only, so nothing can be kept in it; it is "
+                           "left as it is.")
+                .arg(shown(path))
+                .toStdString());
+    if (const Outcome created = createPrivateFile(path); !created.ok())
+        return created;
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(NativePath(path).constData(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    std::unique_ptr<CaseRegister> opened(new CaseRegister(path, db));
+    if (code != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    if (const Outcome ready = configure(db, path); !ready.ok())
+        return ready;
+    return opened;
+}
+
+Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::string &keptAt) {
+    WriteTransaction transaction(db_);
+    if (transaction.begun() != SQLITE_OK)
+        return Outcome::Failed(failure(db_, transaction.begun(), path_));
+    Statement addCase(db_, "INSERT INTO cases(case_id) VALUES(?1) ON CONFLICT(case_id) DO NOTHING");
+    int code = addCase.bind(1, visit.details.caseId).step();
+    if (code != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    Statement addVisit(db_, R"(INSERT INTO visits(case_ref, kept_at, scored_at, program_version,
+        retrospective, prospective, t_retrospective, lower_retrospective, upper_retrospective,
+        t_prospective, lower_prospective, upper_prospective, t_total, lower_total, upper_total,
+        p_two_tailed, p_one_tailed, abnormal_absolute, abnormal_directional)
+        VALUES((SELECT id FROM cases WHERE case_id = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,
+               ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))");
+    addVisit.bind(1, visit.details.caseId).bind(2, keptAt).bind(3, visit.scoredAt);
+    addVisit.bind(4, visit.programVersion).bind(5, visit.retrospective).bind(6, visit.prospective);
+    int at = 7;
+    for (const ScaleResult &scale :
+         {visit.scores.Retrospective, visit.scores.Prospective, visit.scores.Total}) {
+        addVisit.bind(at, scale.T).bind(at + 1, scale.Lower).bind(at + 2, scale.Upper);
+        at += 3;
+    }
+    addVisit.bind(16, visit.scores.DifferenceTwoTailed).bind(17, visit.scores.DifferenceOneTailed);
+    addVisit.bind(18, visit.scores.AbnormalAbsolute).bind(19, visit.scores.AbnormalDirectional);
+    if ((code = addVisit.step()) != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    const std::int64_t visitId = sqlite3_last_insert_rowid(db_);
+    Statement addRevision(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason,
+        informant, relationship, date_of_birth, assessed_on, examiner, notes, report)
+        VALUES(?1, 1, ?2, '', ?3, ?4, ?5, ?6, ?7, ?8, ?9))");
+    addRevision.bind(1, visitId).bind(2, keptAt);
+    bindChangeable(addRevision, 3, visit.details, visit.notes, visit.reportLines);
+    if ((code = addRevision.step()) != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    if ((code = transaction.commit()) != SQLITE_OK)
+        return Outcome::Failed(failure(db_, code, path_));
+    return visitId;
+}
+
+Result<std::vector<CaseEntry>> CaseRegister::find(const std::string &prefix, int limit) const {
+    Statement matches(db_, prefix.empty()
+                               ? "SELECT id, case_id FROM cases ORDER BY case_id LIMIT ?3"
+                               : R"(SELECT id, case_id FROM cases WHERE id IN (
+                                      SELECT id FROM cases
+                                        WHERE case_id COLLATE NOCASE >= ?1
+                                          AND case_id COLLATE NOCASE < ?2
+                                      UNION
+                                      SELECT v.case_ref FROM revisions r
+                                        JOIN visits v ON v.id = r.visit_id
+                                        WHERE r.informant COLLATE NOCASE >= ?1
+                                          AND r.informant COLLATE NOCASE < ?2)
+                                    ORDER BY case_id LIMIT ?3)");
+    if (!prefix.empty())
+        matches.bind(1, prefix).bind(2, prefixEnd(prefix));
+    matches.bind(3, static_cast<std::int64_t>(limit));
+    // A case's visits as they now read, the latest first.
+    Statement visits(db_, R"(SELECT r.informant,
+          coalesce(nullif(r.assessed_on, ''), substr(v.scored_at, 1, 10)) AS day
+        FROM visits v JOIN revisions r ON r.visit_id = v.id
+        WHERE v.case_ref = ?1
+          AND r.number = (SELECT max(number) FROM revisions WHERE visit_id = v.id)
+        ORDER BY day DESC, v.id DESC)");
+    std::vector<CaseEntry> found;
+    int code;
+    while ((code = matches.step()) == SQLITE_ROW) {
+        CaseEntry entry;
+        entry.caseId = matches.text(1);
+        visits.reset().bind(1, matches.integer(0));
+        int visitCode;
+        while ((visitCode = visits.step()) == SQLITE_ROW) {
+            if (entry.visits++ == 0) {
+                entry.informant = visits.text(0);
+                entry.lastDate = visits.text(1);
+            }
+        }
+        if (visitCode != SQLITE_DONE)
+            return Outcome::Failed(failure(db_, visitCode, path_));
+        found.push_back(std::move(entry));
+    }
+    if (code != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    return found;
+}
+
+Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId) const {
+    Statement visitRows(db_, R"(SELECT v.id, v.retrospective, v.prospective, v.program_version,
+          v.scored_at, t_retrospective, lower_retrospective, upper_retrospective, t_prospective,
+          lower_prospective, upper_prospective, t_total, lower_total, upper_total, p_two_tailed,
+          p_one_tailed, abnormal_absolute, abnormal_directional
+        FROM visits v JOIN cases c ON c.id = v.case_ref WHERE c.case_id = ?1 ORDER BY v.id)");
+    visitRows.bind(1, caseId);
+    std::vector<CaseVisit> visits;
+    int code;
+    while ((code = visitRows.step()) == SQLITE_ROW) {
+        CaseVisit visit;
+        visit.id = visitRows.integer(0);
+        visit.retrospective = visitRows.text(1);
+        visit.prospective = visitRows.text(2);
+        visit.programVersion = visitRows.text(3);
+        visit.scoredAt = visitRows.text(4);
+        readScores(visitRows, 5, visit.scores);
+        visits.push_back(std::move(visit));
+    }
+    if (code != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    Statement revisionRows(db_, R"(SELECT r.visit_id, r.number, r.made_at, r.reason, r.informant,
+          r.relationship, r.date_of_birth, r.assessed_on, r.examiner, r.notes, r.report
+        FROM revisions r JOIN visits v ON v.id = r.visit_id JOIN cases c ON c.id = v.case_ref
+        WHERE c.case_id = ?1 ORDER BY r.visit_id, r.number)");
+    revisionRows.bind(1, caseId);
+    std::size_t at = 0;
+    while ((code = revisionRows.step()) == SQLITE_ROW) {
+        while (at < visits.size() && visits[at].id != revisionRows.integer(0))
+            ++at;
+        if (at == visits.size())
+            break;
+        VisitRevision revision;
+        revision.number = static_cast<int>(revisionRows.integer(1));
+        revision.madeAt = revisionRows.text(2);
+        revision.reason = revisionRows.text(3);
+        revision.details = {caseId,
+                            revisionRows.text(4),
+                            revisionRows.text(5),
+                            revisionRows.text(7),
+                            revisionRows.text(8),
+                            revisionRows.text(6)};
+        revision.notes = split(revisionRows.text(9));
+        revision.reportLines = split(revisionRows.text(10));
+        visits[at].revisions.push_back(std::move(revision));
+    }
+    if (code != SQLITE_DONE && code != SQLITE_ROW)
+        return Outcome::Failed(failure(db_, code, path_));
+    std::erase_if(visits, [](const CaseVisit &visit) { return visit.revisions.empty(); });
+    SortVisits(visits);
+    return visits;
+}
+
+Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change,
+                             const std::string &madeAt) {
+    WriteTransaction transaction(db_);
+    if (transaction.begun() != SQLITE_OK)
+        return Outcome::Failed(failure(db_, transaction.begun(), path_));
+    Statement add(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason, informant,
+          relationship, date_of_birth, assessed_on, examiner, notes, report)
+        SELECT ?1, max(number) + 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10
+        FROM revisions WHERE visit_id = ?1 HAVING count(*) > 0)");
+    add.bind(1, visitId).bind(2, madeAt).bind(3, change.reason);
+    bindChangeable(add, 4, change.details, change.notes, change.reportLines);
+    int code = add.step();
+    if (code != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
+    if (sqlite3_changes(db_) == 0)
+        return Outcome::Failed("The visit to change is no longer in the case register.");
+    if ((code = transaction.commit()) != SQLITE_OK)
+        return Outcome::Failed(failure(db_, code, path_));
+    return Outcome::Done();
+}
+
+Outcome CaseRegister::deleteCase(const std::string &caseId) {
+    {
+        WriteTransaction transaction(db_);
+        if (transaction.begun() != SQLITE_OK)
+            return Outcome::Failed(failure(db_, transaction.begun(), path_));
+        Statement erase(db_, "DELETE FROM cases WHERE case_id = ?1");
+        int code = erase.bind(1, caseId).step();
+        if (code != SQLITE_DONE)
+            return Outcome::Failed(failure(db_, code, path_));
+        if (sqlite3_changes(db_) == 0)
+            return Outcome::Failed("There is no case " + caseId + " in the case register.");
+        if ((code = transaction.commit()) != SQLITE_OK)
+            return Outcome::Failed(failure(db_, code, path_));
+    }
+    // The rows are gone; the file is rebuilt and the log emptied so that no page of the old
+    // file still holds them.
+    if (const int code = execute(db_, "VACUUM"); code != SQLITE_OK)
+        return Outcome::Failed(failure(db_, code, path_));
+    int logPages = 0;
+    int copied = 0;
+    const int code =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logPages, &copied);
+    if (code != SQLITE_OK)
+        return Outcome::Failed(
+            "The case " + caseId +
+            " was deleted, but another copy of the program is reading the register, so traces of "
+            "it stay in the file until that copy closes it and the register is opened again.");
+    return Outcome::Done();
+}
+
+Outcome CaseRegister::backUp(const QString &target) const {
+    const QString temporary = target + QStringLiteral(".part");
+    QFile::remove(temporary);
+    if (const Outcome created = createPrivateFile(temporary); !created.ok())
+        return created;
+    sqlite3 *copy = nullptr;
+    int code =
+        sqlite3_open_v2(NativePath(temporary).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db_, "main");
+        if (!backup) {
+            code = sqlite3_errcode(copy);
+        } else {
+            while ((code = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || code == SQLITE_LOCKED)
+                sqlite3_sleep(50);
+            const int finished = sqlite3_backup_finish(backup);
+            if (code == SQLITE_DONE)
+                code = finished;
+        }
+    }
+    const std::string reason = code == SQLITE_OK ? std::string() : failure(copy, code, target);
+    const int closed = sqlite3_close(copy);
+    if (code != SQLITE_OK || closed != SQLITE_OK) {
+        QFile::remove(temporary);
+        return Outcome::Failed(reason.empty() ? failure(nullptr, closed, target) : reason);
+    }
+    if (const Outcome synced = writeFileSynced(temporary); !synced.ok()) {
+        QFile::remove(temporary);
+        return Outcome::Failed(QStringLiteral("Cannot write the backup %1:\n%2.")
+                                   .arg(shown(target), QString::fromStdString(synced.reason()))
+                                   .toStdString());
+    }
+    if (::rename(NativePath(temporary).constData(), NativePath(target).constData()) != 0) {
+        const std::string error = std::strerror(errno);
+        QFile::remove(temporary);
+        return Outcome::Failed(QStringLiteral("Cannot write the backup %1:\n%2.")
+                                   .arg(shown(target), QString::fromStdString(error))
+                                   .toStdString());
+    }
+    return Outcome::Done();
+}
+
+QString DefaultCaseRegisterPath() {
+    return QDir(UserDataFolder()).filePath(QString::fromLatin1(RegisterFileName));
+}
+
+} // namespace zalk

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "case_history.h"
+#include "outcome.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace zalk {
+
+// What the register keeps of one Compute (its case identifier in `details`).
+struct VisitToKeep {
+    CaseDetails details;
+    std::vector<std::string> notes;
+    std::string retrospective; // the entries as typed
+    std::string prospective;
+    ScaleScores scores;
+    std::vector<std::string> reportLines; // the report's text as computed
+    std::string programVersion;
+    std::string scoredAt;
+};
+
+// A case as a search lists it.
+struct CaseEntry {
+    std::string caseId;
+    std::string informant; // of its latest visit
+    int visits = 0;
+    std::string lastDate;
+};
+
+// A change to a kept visit: its details (the case identifier stays), notes and report text as
+// they are to read from now on, and why.
+struct VisitChange {
+    CaseDetails details;
+    std::vector<std::string> notes;
+    std::vector<std::string> reportLines;
+    std::string reason;
+};
+
+// The user's case register: one SQLite file that keeps every Compute with a case identifier as
+// a visit of that case. Nothing kept is changed in place (a change is a new revision of the
+// visit); a deleted case leaves none of its bytes in the file. Two copies of the program can use
+// one register at once. A damaged file, one made by a newer version or one that may not be
+// written is reported and never written to.
+class CaseRegister {
+  public:
+    ~CaseRegister();
+    CaseRegister(const CaseRegister &) = delete;
+    CaseRegister &operator=(const CaseRegister &) = delete;
+
+    // Opens the register at `path`; makes it (mode 0600) when there is none yet and `make` says
+    // so, and otherwise says there is none.
+    enum class Missing { Make, Fail };
+    static Result<std::unique_ptr<CaseRegister>> Open(const QString &path,
+                                                      Missing missing = Missing::Make);
+
+    const QString &path() const { return path_; }
+
+    // Keeps a scored case as a visit of its case; when this returns, the visit is on disk.
+    Result<std::int64_t> keep(const VisitToKeep &visit, const std::string &keptAt);
+
+    // Cases whose identifier, or an informant of one of their visits, starts with `prefix`
+    // (letter case aside), by identifier; at most `limit`.
+    Result<std::vector<CaseEntry>> find(const std::string &prefix, int limit) const;
+
+    // Every visit of a case, each with all its revisions, in the order of their dates.
+    Result<std::vector<CaseVisit>> visitsOf(const std::string &caseId) const;
+
+    // Adds a revision to a kept visit.
+    Outcome revise(std::int64_t visitId, const VisitChange &change, const std::string &madeAt);
+
+    // Erases a case and all its visits, and rewrites the file so that nothing of them is left.
+    Outcome deleteCase(const std::string &caseId);
+
+    // Writes a consistent copy of the register to `target` (replaced whole).
+    Outcome backUp(const QString &target) const;
+
+  private:
+    CaseRegister(QString path, sqlite3 *db) : path_(std::move(path)), db_(db) {}
+    QString path_;
+    sqlite3 *db_;
+};
+
+// Where the register is kept unless the user names another file: beside the data file in the
+// user's data folder (~/.local/share/ziredevev/case-register.sqlite), which is made 0700.
+QString DefaultCaseRegisterPath();
+
+} // namespace zalk

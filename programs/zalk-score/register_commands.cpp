@@ -1,0 +1,110 @@
+#include "register_commands.h"
+
+#include "document_output.h"
+#include "exit_status.h"
+#include "number_format.h"
+#include "program_messages.h"
+#include "report_document.h"
+
+#include <climits>
+
+namespace {
+using zalk::CaseRegister;
+
+// The register, or nothing after saying why.
+std::unique_ptr<CaseRegister> openRegister(const QString &path, CaseRegister::Missing missing) {
+    zalk::Result<std::unique_ptr<CaseRegister>> opened = CaseRegister::Open(path, missing);
+    if (!opened.ok()) {
+        TellUser(QString::fromStdString(opened.reason()));
+        return nullptr;
+    }
+    return std::move(opened.value());
+}
+
+QString line(const zalk::CaseEntry &entry) {
+    return QStringLiteral("%1: %2, the last on %3%4\n")
+        .arg(QString::fromStdString(entry.caseId),
+             QString::fromStdString(
+                 zalk::Counted(static_cast<std::uint64_t>(entry.visits), "visit", "visits")),
+             QString::fromStdString(entry.lastDate),
+             entry.informant.empty()
+                 ? QString()
+                 : QStringLiteral(" (informant %1)").arg(QString::fromStdString(entry.informant)));
+}
+} // namespace
+
+int KeepVisit(const QString &registerPath, const zalk::VisitToKeep &visit) {
+    const auto opened = openRegister(registerPath, CaseRegister::Missing::Make);
+    if (!opened)
+        return FileProblem;
+    const zalk::Result<std::int64_t> kept = opened->keep(visit, zalk::ScoringTimeNow());
+    if (!kept.ok()) {
+        TellUser(QString::fromStdString(kept.reason()));
+        return FileProblem;
+    }
+    return Scored;
+}
+
+int ListCases(const QString &registerPath, const QString &prefix) {
+    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    if (!opened)
+        return FileProblem;
+    const auto found = opened->find(prefix.toStdString(), INT_MAX);
+    if (!found.ok()) {
+        TellUser(QString::fromStdString(found.reason()));
+        return FileProblem;
+    }
+    QByteArray out;
+    for (const zalk::CaseEntry &entry : found.value())
+        out += line(entry).toLocal8Bit();
+    return PrintToStandardOutput(out, QStringLiteral("list of cases")) ? Scored : FileProblem;
+}
+
+int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm form,
+                const QString &documentPath) {
+    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    if (!opened)
+        return FileProblem;
+    const std::string id = caseId.toStdString();
+    const auto visits = opened->visitsOf(id);
+    if (!visits.ok()) {
+        TellUser(QString::fromStdString(visits.reason()));
+        return FileProblem;
+    }
+    if (visits.value().empty()) {
+        TellUser(QStringLiteral("there is no case %1 in the case register").arg(caseId));
+        return EntryRejected;
+    }
+    if (form == HistoryForm::Document)
+        return WriteDocument(documentPath, zalk::CaseDocumentSections(visits.value()))
+                   ? Scored
+                   : FileProblem;
+    const std::string text = form == HistoryForm::Csv ? zalk::CaseHistoryCsv(visits.value())
+                             : form == HistoryForm::Json
+                                 ? zalk::CaseHistoryJson(id, visits.value())
+                                 : zalk::CaseHistoryText(id, visits.value());
+    return PrintToStandardOutput(QString::fromStdString(text).toLocal8Bit(),
+                                 QStringLiteral("history"))
+               ? Scored
+               : FileProblem;
+}
+
+int DeleteCase(const QString &registerPath, const QString &caseId) {
+    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    if (!opened)
+        return FileProblem;
+    const auto visits = opened->visitsOf(caseId.toStdString());
+    if (!visits.ok()) {
+        TellUser(QString::fromStdString(visits.reason()));
+        return FileProblem;
+    }
+    if (visits.value().empty()) {
+        TellUser(QStringLiteral("there is no case %1 in the case register").arg(caseId));
+        return EntryRejected;
+    }
+    const zalk::Outcome deleted = opened->deleteCase(caseId.toStdString());
+    if (deleted.ok())
+        return Scored;
+    TellUser(QString::fromStdString(deleted.reason()));
+    return FileProblem;
+}

@@ -1,0 +1,110 @@
+#include "case_history.h"
+
+#include <gtest/gtest.h>
+
+using namespace zalk;
+
+namespace {
+
+ScaleScores withTs(double retrospective, double prospective, double total) {
+    ScaleScores scores;
+    scores.Retrospective = {retrospective, retrospective - 5, retrospective + 5};
+    scores.Prospective = {prospective, prospective - 5, prospective + 5};
+    scores.Total = {total, total - 4, total + 4};
+    return scores;
+}
+
+CaseVisit visit(std::int64_t id, const std::string &assessed, const ScaleScores &scores) {
+    CaseVisit kept;
+    kept.id = id;
+    kept.scores = scores;
+    kept.scoredAt = "2026-12-16 10:00 +00:00";
+    VisitRevision first;
+    first.details = {"K-1", "Anna Berg", "daughter", assessed, "Dr Ode", "1950-06-01"};
+    first.reportLines = {"report " + std::to_string(id)};
+    kept.revisions = {first};
+    return kept;
+}
+
+} // namespace
+
+// Worked by hand: 1.96 x 10 x sqrt(2 x (1 - r)). For r = 0.92, sqrt(0.16) = 0.4, so 7.84; for
+// r = 0.83, sqrt(0.34) = 0.583095..., so 11.4287 (to four places).
+TEST(ChangeLimit, IsTheLimitForADifferenceOfTwoScores) {
+    EXPECT_DOUBLE_EQ(ChangeLimit(0.92), 7.84);
+    EXPECT_NEAR(ChangeLimit(0.83), 11.4287, 5e-5);
+}
+
+TEST(CompareVisits, FlagsAChangeBeyondItsScalesLimit) {
+    const struct {
+        ScaleScores later;
+        std::array<bool, 3> flagged;
+    } cases[] = {
+        {withTs(61, 50, 57), {false, false, false}}, // +11 (limit 11.43), 0, +7 (limit 7.84)
+        {withTs(62, 50, 58), {true, false, true}},   // +12, 0, +8
+        {withTs(38, 40, 42), {true, true, true}},    // -12, -10 (limit 9.99), -8
+        {withTs(39, 41, 43), {false, false, false}}, // -11, -9, -7
+    };
+    const ScaleScores earlier = withTs(50, 50, 50);
+    for (const auto &c : cases) {
+        const auto changes = CompareVisits(earlier, c.later);
+        for (std::size_t s = 0; s < 3; ++s)
+            EXPECT_EQ(changes[s].flagged, c.flagged[s])
+                << "scale " << s << " change " << changes[s].change << " limit "
+                << changes[s].limit;
+    }
+}
+
+TEST(CaseComparison, ListsVisitsByDateWithTheirChangesAndTheSignatureBlock) {
+    std::vector<CaseVisit> visits = {visit(2, "2026-09-01", withTs(38, 50, 42)),
+                                     visit(1, "2026-03-01", withTs(50, 50, 50))};
+    SortVisits(visits);
+    ASSERT_EQ(visits.front().id, 1);
+    const std::vector<std::string> lines = CaseComparisonLines(visits);
+    const auto has = [&](const std::string &text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has(" 1      2026-03-01  75   50 (45 to 55)")) << lines[4];
+    EXPECT_TRUE(has("38 (33 to 43) -12*")) << lines[5];
+    EXPECT_TRUE(has("50 (45 to 55) +0 ")) << lines[5];
+    EXPECT_TRUE(has("42 (38 to 46) -8*")) << lines[5];
+    EXPECT_TRUE(
+        has("Retrospective 11.43 (r 0.83), Prospective 9.99 (r 0.87), Total 7.84 (r 0.92)"));
+    EXPECT_TRUE(has(" Status: Final"));
+
+    VisitRevision amended = visits[1].revisions.front();
+    amended.number = 2;
+    amended.madeAt = "2026-12-16 11:00 +00:00";
+    amended.reason = "informant's answer corrected";
+    visits[1].revisions.push_back(amended);
+    const std::vector<std::string> after = CaseComparisonLines(visits);
+    EXPECT_NE(std::find(after.begin(), after.end(), " Status: Amended"), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(),
+                        "   Visit 2 (2026-09-01), revision 2, 2026-12-16 11:00 +00:00: informant's "
+                        "answer corrected"),
+              after.end());
+}
+
+TEST(CaseHistoryExport, CsvAndJsonHoldEveryVisitWithTheBatchColumns) {
+    std::vector<CaseVisit> visits = {visit(1, "2026-03-01", withTs(50, 50, 50))};
+    visits[0].retrospective = "20";
+    visits[0].prospective = "30";
+    visits[0].revisions[0].notes = {"=SUM(A1)", "second \"line\""};
+    const std::string csv = CaseHistoryCsv(visits);
+    const std::string header = csv.substr(0, csv.find('\n'));
+    EXPECT_NE(header.find("retrospective,prospective,t_retrospective,lower_retrospective"),
+              std::string::npos)
+        << header;
+    // A note that a spreadsheet would run is written as text.
+    EXPECT_NE(csv.find("\"'=SUM(A1)\nsecond \"\"line\"\"\""), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",75,"), std::string::npos) << "age at assessment";
+
+    const std::string json = CaseHistoryJson("K-1", visits);
+    EXPECT_NE(json.find("\"case_id\":\"K-1\""), std::string::npos);
+    EXPECT_NE(json.find("\"age\":75"), std::string::npos);
+    EXPECT_NE(json.find("\"t_retrospective\":50"), std::string::npos);
+    EXPECT_NE(json.find("\"notes\":[\"=SUM(A1)\",\"second \\\"line\\\"\"]"), std::string::npos)
+        << json;
+}

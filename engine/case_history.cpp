@@ -32,20 +32,10 @@ std::string twoDecimals(double value) {
     return FormatFixed(value, 0, 2, ".");
 }
 
-std::string withLimits(const ScaleResult &scale) {
-    return whole(scale.T) + " (" + whole(scale.Lower) + " to " + whole(scale.Upper) + ")";
-}
-
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
-}
-
-std::string ageText(const CaseVisit &visit) {
-    const std::optional<int> age =
-        AgeInYears(visit.current().details.dateOfBirth, visit.current().details.assessedOn);
-    return age ? std::to_string(*age) : std::string();
 }
 
 std::string joined(const std::vector<std::string> &lines) {
@@ -100,7 +90,7 @@ VisitCells cellsOf(const std::string &caseId, const CaseVisit &visit, std::size_
                   {"revision", std::to_string(now.number)},
                   {"assessed_on", now.details.assessedOn},
                   {"date_of_birth", now.details.dateOfBirth},
-                  {"age", ageText(visit)},
+                  {"age", VisitAge(visit)},
                   {"informant", now.details.informantName},
                   {"relationship", now.details.informantRelationship},
                   {"examiner", now.details.examiner},
@@ -127,6 +117,16 @@ std::vector<std::string> revisionLines(const std::vector<CaseVisit> &visits) {
     return lines;
 }
 } // namespace
+
+std::string TWithLimits(const ScaleResult &scale) {
+    return whole(scale.T) + " (" + whole(scale.Lower) + " to " + whole(scale.Upper) + ")";
+}
+
+std::string VisitAge(const CaseVisit &visit) {
+    const std::optional<int> age =
+        AgeInYears(visit.current().details.dateOfBirth, visit.current().details.assessedOn);
+    return age ? std::to_string(*age) : std::string();
+}
 
 std::string VisitDate(const CaseVisit &visit) {
     const std::string &assessed = visit.current().details.assessedOn;
@@ -168,14 +168,14 @@ std::vector<std::string> CaseComparisonLines(const std::vector<CaseVisit> &visit
         const auto scales = scalesOf(visits[v].scores);
         std::array<std::string, 3> cells;
         for (std::size_t s = 0; s < 3; ++s)
-            cells[s] = withLimits(scales[s]);
+            cells[s] = TWithLimits(scales[s]);
         if (v > 0) {
             const auto changes = CompareVisits(visits[v - 1].scores, visits[v].scores);
             for (std::size_t s = 0; s < 3; ++s)
                 cells[s] += " " + signedWhole(changes[s].change) + (changes[s].flagged ? "*" : "");
         }
         std::string row = " " + padded(std::to_string(v + 1), 7) +
-                          padded(VisitDate(visits[v]), 12) + padded(ageText(visits[v]), 5);
+                          padded(VisitDate(visits[v]), 12) + padded(VisitAge(visits[v]), 5);
         row += padded(cells[0], ScaleWidth) + padded(cells[1], ScaleWidth) + cells[2];
         lines.push_back(row);
     }
@@ -300,11 +300,11 @@ std::string CaseHistoryText(const std::string &caseId, const std::vector<CaseVis
     std::string out = "Case " + caseId + ": " + Counted(visits.size(), "visit", "visits") + "\n";
     for (std::size_t v = 0; v < visits.size(); ++v) {
         const auto scales = scalesOf(visits[v].scores);
-        const std::string age = ageText(visits[v]);
+        const std::string age = VisitAge(visits[v]);
         out += padded(std::to_string(v + 1), 4) + padded(VisitDate(visits[v]), 12) +
                padded(age.empty() ? "" : "age " + age, 9);
         for (std::size_t s = 0; s < 3; ++s)
-            out += std::string(s ? "  " : "") + ScaleNames[s] + " " + withLimits(scales[s]);
+            out += std::string(s ? "  " : "") + ScaleNames[s] + " " + TWithLimits(scales[s]);
         if (visits[v].revisions.size() > 1)
             out += "  (revision " + std::to_string(visits[v].current().number) + ")";
         out += "\n";

@@ -37,6 +37,12 @@ struct CaseVisit {
 // The date a visit stands at in a history: its assessment date, or the day it was scored.
 std::string VisitDate(const CaseVisit &visit);
 
+// A visit's age at assessment in whole years, empty without both dates.
+std::string VisitAge(const CaseVisit &visit);
+
+// "43 (38 to 51)": a T score with its 95% limits, as the reports write them.
+std::string TWithLimits(const ScaleResult &scale);
+
 // Visits in the order of their dates (then of their scoring).
 void SortVisits(std::vector<CaseVisit> &visits);
 

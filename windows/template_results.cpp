@@ -55,7 +55,7 @@ void keepSelectionVisible(QPlainTextEdit *field) {
 
 TfrmTemplateResults::TfrmTemplateResults(Dialogs &dialogs, ResultsDevices devices, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs), devices_(devices) {
+      dialogs_(dialogs), devices_(devices), keeper_(devices.registerPath) {
     setWindowIcon(ProgramIcon());
     createControls();
     createMenu();
@@ -140,6 +140,7 @@ void TfrmTemplateResults::createMenu() {
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     addItem("Case details...", "mnuCaseDetails", &TfrmTemplateResults::mnuCaseDetailsClick,
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    createRegisterMenu();
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdSaveOutputClick);
     AddAboutKey(this, dialogs_);
@@ -222,7 +223,9 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
     const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
     sections_->add(std::move(scored));
+    keeper_.addReport(worksheet.fields[0].text, worksheet.fields[1].text, worksheet.notes);
     showFromTop(reportStart);
+    keepReport(sections_->computed().size() - 1);
 }
 
 void TfrmTemplateResults::showFromTop(int position) {
@@ -259,6 +262,7 @@ void TfrmTemplateResults::showOutcome(const Result<QString> &done) {
 void TfrmTemplateResults::cmdClearResultsClick() {
     memoResults->clear();
     sections_->clear();
+    keeper_.clear();
     nextDetails_ = {};
 }
 

@@ -2,10 +2,12 @@
 
 #include "clinical_report.h"
 #include "outcome.h"
+#include "report_keeper.h"
 #include "report_sections.h"
 #include "results_report.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -15,6 +17,7 @@ class QPushButton;
 
 namespace zalk {
 
+class CasesWindow;
 class Dialogs;
 class SaveFileDialog;
 class TextPrinter;
@@ -24,6 +27,8 @@ class TextPrinter;
 struct ResultsDevices {
     SaveFileDialog &saveDialog;
     TextPrinter &textPrinter;
+    // The case register the window keeps reports in once the user turns that on.
+    QString registerPath;
 };
 
 // The results window: shows the reports, saves, clears and prints them.
@@ -54,6 +59,9 @@ class TfrmTemplateResults : public QMainWindow {
     void mnuPrintPreviewClick();
     void mnuPrintDocumentClick();
     void mnuCaseDetailsClick();
+    void mnuKeepInRegisterClick(bool on);
+    void mnuCasesClick();
+    void mnuBackUpRegisterClick();
 
   signals:
     void exitRequested();
@@ -67,6 +75,7 @@ class TfrmTemplateResults : public QMainWindow {
   private:
     void createControls();
     void createMenu();
+    void createRegisterMenu();
     void FormCreate();
     void printText(const QString &text);
     // The reports for the clinical document as they now stand; none, after telling the user,
@@ -82,6 +91,8 @@ class TfrmTemplateResults : public QMainWindow {
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // False, unless the user says to go on, when the document mixes reports of different cases.
     bool confirmMixedCases(const std::vector<ReportSection> &sections);
+    // Keeps report `index` in the case register when that is on, telling the user of a failure.
+    void keepReport(std::size_t index);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
     void showFromTop(int position);
 
@@ -93,6 +104,9 @@ class TfrmTemplateResults : public QMainWindow {
     QPlainTextEdit *memoResults = nullptr;
     // The reports of the Computes shown, for the clinical document.
     std::unique_ptr<ReportSections> sections_;
+    ReportKeeper keeper_;
+    QAction *keepInRegister_ = nullptr;
+    QPointer<CasesWindow> casesWindow_;
     // The case details the next reports take, when the user asked for that; kept while the
     // program runs, never written to disk; cleared with the results.
     CaseDetails nextDetails_;

@@ -4,6 +4,7 @@
 
 #include "case_details_dialog.h"
 #include "dialogs.h"
+#include "export_path.h"
 #include "file_dialogs.h"
 #include "native_path.h"
 #include "printer_text_device.h"
@@ -83,19 +84,10 @@ void TfrmTemplateResults::mnuExportPdfClick() {
     if (sections.empty() || !confirmMixedCases(sections))
         return;
     const QString proposed = lastPdfPath_.isEmpty() ? QStringLiteral("results.pdf") : lastPdfPath_;
-    QString path = devices_.saveDialog.askSaveFileName(this, proposed, QStringLiteral("*.pdf"));
+    const QString path =
+        AskExportPath(this, devices_.saveDialog, dialogs_, proposed, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    // The dialog confirmed replacing the name as typed; a name that gains its extension here is
-    // confirmed here.
-    const QString named = WithDefaultSuffix(path, QStringLiteral("pdf"));
-    if (named != path && QFileInfo::exists(named) &&
-        !dialogs_.confirm(QStringLiteral("%1 already exists.\rDo you want to replace it?")
-                              .arg(named)
-                              .toStdString(),
-                          Dialogs::Default::No))
-        return;
-    path = named;
     lastPdfPath_ = path;
     const Result<QByteArray> pdf = ReportDocumentPdf(sections);
     if (!pdf.ok()) {
@@ -136,8 +128,10 @@ void TfrmTemplateResults::mnuCaseDetailsClick() {
     CaseDetailsDialog dialog(sections_->computed(), nextDetails_, dialogs_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    for (const std::size_t report : dialog.chosenReports())
+    for (const std::size_t report : dialog.chosenReports()) {
         sections_->setDetails(report, dialog.details());
+        keepReport(report);
+    }
     if (dialog.forNextReports())
         nextDetails_ = dialog.details();
 }

@@ -1,5 +1,6 @@
 // The desktop program: the worksheet first (it reads the data file as it is created), the
 // results window when the first Compute needs it, then the message loop. Nothing is saved at exit.
+#include "case_register.h"
 #include "file_dialogs.h"
 #include "printer_text_device.h"
 #include "qt_dialogs.h"
@@ -28,7 +29,8 @@ int main(int argc, char *argv[]) {
     std::unique_ptr<zalk::TfrmTemplateResults> frmTemplateResults;
     zalk::ConnectWindowsLazily(frmTemplate, [&] {
         frmTemplateResults = std::make_unique<zalk::TfrmTemplateResults>(
-            dialogs, zalk::ResultsDevices{saveDialog, textPrinter});
+            dialogs,
+            zalk::ResultsDevices{saveDialog, textPrinter, zalk::DefaultCaseRegisterPath()});
         QObject::connect(frmTemplateResults.get(), &zalk::TfrmTemplateResults::exitRequested, &app,
                          &QApplication::quit);
         return frmTemplateResults.get();

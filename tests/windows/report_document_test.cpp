@@ -112,13 +112,6 @@ Found readRow(const QImage &page, const ChartPlacement &chart, int row, double d
 }
 
 // Runs `act` on the modal dialog of type T once it is up.
-template <typename T> void whenDialogOpens(std::function<void(T *)> act) {
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
-}
 
 } // namespace
 
@@ -244,13 +237,13 @@ void ReportDocumentTest::previewAndPrintDialogOpenAndCloseWithoutPrinting() {
     ProgramWindows w;
     w.compute();
     bool previewShown = false;
-    whenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+    WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
         previewShown = preview->isVisible();
         preview->reject();
     });
     w.results->findChild<QAction *>("mnuPrintPreview")->trigger();
     bool printDialogShown = false;
-    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
         printDialogShown = print->isVisible();
         print->reject();
     });
@@ -266,7 +259,7 @@ void ReportDocumentTest::printToAFileGivesTheSameDocument() {
     w.compute();
     const QString printed = w.folder.filePath("printed.pdf");
     // As a user does it: the dialog's printer list offers printing to a PDF file.
-    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
         auto *printers = print->findChild<QComboBox *>("printers");
         QVERIFY(printers);
         printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
@@ -298,7 +291,7 @@ void ReportDocumentTest::printToAFifoThatNothingReadsNeverFreezesTheWindow() {
     w.compute();
     const QString fifo = w.folder.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, fifo); });
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, fifo); });
     {
         HangGuard guard;
         w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
@@ -314,7 +307,7 @@ void ReportDocumentTest::printToAnExistingFileAsksBeforeReplacingIt() {
     const QString file = w.folder.filePath("kept.pdf");
     WriteBytes(file, "earlier");
     bool stillOpen = false;
-    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog *print) {
         printToFileByButton(print, file); // answered No
         stillOpen = print->isVisible();
         print->reject();
@@ -327,7 +320,7 @@ void ReportDocumentTest::printToAnExistingFileAsksBeforeReplacingIt() {
     QCOMPARE(FileBytes(file), QByteArray("earlier"));
 
     w.dialogs.answers = {true};
-    whenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, file); });
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog *print) { printToFileByButton(print, file); });
     w.results->findChild<QAction *>("mnuPrintDocument")->trigger();
     QVERIFY(FileBytes(file).startsWith("%PDF-"));
     QCOMPARE(w.results->findChild<QLabel *>("statusLine")->text(), "Printed to " + file);
@@ -463,7 +456,7 @@ namespace {
 // the newest unless `tickAll`.
 void enterCaseDetails(ProgramWindows &w, std::function<void(QDialog *)> fill,
                       bool tickAll = false) {
-    whenDialogOpens<QDialog>([fill, tickAll](QDialog *details) {
+    WhenDialogOpens<QDialog>([fill, tickAll](QDialog *details) {
         QCOMPARE(details->objectName(), QStringLiteral("dlgCaseDetails"));
         fill(details);
         if (tickAll) {
@@ -560,7 +553,7 @@ void ReportDocumentTest::anImpossibleDateIsRefusedAndTheDialogStays() {
     ProgramWindows w;
     w.compute();
     bool stayed = false;
-    whenDialogOpens<QDialog>([&](QDialog *details) {
+    WhenDialogOpens<QDialog>([&](QDialog *details) {
         QTest::keyClicks(details->findChild<QLineEdit *>("txtAssessedOn"), "2025-02-30");
         details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         stayed = details->isVisible();

@@ -77,10 +77,13 @@ void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
         for (QAction *item : action->menu()->actions())
             menu << item->objectName() + "=" + item->text();
     }
-    QCOMPARE(menu, (QStringList{"Printer options...", "mnuPrint=Print All",
-                                "mnuPrintSelection=Print Selection", "=",
-                                "mnuExportPdf=Export PDF...", "mnuPrintPreview=Print Preview...",
-                                "mnuPrintDocument=Print...", "mnuCaseDetails=Case details..."}));
+    QCOMPARE(menu,
+             (QStringList{"Printer options...", "mnuPrint=Print All",
+                          "mnuPrintSelection=Print Selection", "=", "mnuExportPdf=Export PDF...",
+                          "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print...",
+                          "mnuCaseDetails=Case details...", "Case &register",
+                          "mnuKeepInRegister=Keep reports in the case register",
+                          "mnuCases=Cases...", "mnuBackUpRegister=Back up register..."}));
 }
 
 void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
@@ -353,8 +356,8 @@ void ResultsWindowTest::theProgramsWiringMakesTheWindowAtTheFirstComputeOnly() {
     int made = 0;
     ConnectWindowsLazily(worksheet, [&] {
         ++made;
-        results =
-            std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
+        results = std::make_unique<TfrmTemplateResults>(
+            dialogs, ResultsDevices{saveDialog, textPrinter, folder.filePath("register.sqlite")});
         return results.get();
     });
     worksheet.show();

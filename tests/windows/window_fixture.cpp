@@ -15,8 +15,8 @@ ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString 
         dataFilePath.isEmpty() ? folder.filePath(QStringLiteral("zalk.txt")) : dataFilePath;
     worksheet = std::make_unique<TfrmTemplate>(
         dialogs, WorksheetOptions{settings, {path, QString(), false}});
-    results =
-        std::make_unique<TfrmTemplateResults>(dialogs, ResultsDevices{saveDialog, textPrinter});
+    results = std::make_unique<TfrmTemplateResults>(
+        dialogs, ResultsDevices{saveDialog, textPrinter, registerPath()});
     ConnectWindows(*worksheet, *results);
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
     QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),

@@ -6,10 +6,14 @@
 #include "template_form.h"
 #include "template_results.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -17,6 +21,15 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace zalk {
+
+// Acts on the modal dialog of type T that the next step opens, once it is open.
+template <typename T> void WhenDialogOpens(std::function<void(T *)> act) {
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
 
 // Answers the save dialog from a list of names and keeps what it was offered.
 class ScriptedSaveDialog : public SaveFileDialog {
@@ -48,6 +61,10 @@ struct ProgramWindows {
                             const QString &dataFilePath = {});
 
     QString dataFilePath() const { return worksheet->dataFilePath(); }
+    // The case register of these windows: in the test's own folder.
+    QString registerPath() const {
+        return folder.filePath(QStringLiteral("register/case-register.sqlite"));
+    }
     QLineEdit *field(int k) const;
     QPushButton *worksheetButton(const char *name) const;
     QPushButton *resultsButton(const char *name) const;

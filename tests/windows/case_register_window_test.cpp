@@ -1,0 +1,238 @@
+#include "case_chart.h"
+#include "case_register.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace zalk;
+
+class CaseRegisterWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void nothingIsKeptUntilTheUserTurnsKeepingOnAfterReadingWhatItMeans();
+    void aReportGivenACaseIsKeptAndAChangedCaseIsARevision();
+    void theCasesWindowFindsShowsRevisesExportsAndDeletes();
+    void visitsStandAcrossTheChartByTheirDates();
+};
+
+namespace {
+
+// The newest report, and the ones to come, get `caseId` and the dates given.
+void giveCase(ProgramWindows &w, const QString &caseId, const QString &born = {},
+              const QString &assessed = {}) {
+    WhenDialogOpens<QDialog>([=](QDialog *details) {
+        // The fields start from the newest report's details: typed over, as a user would.
+        for (const auto &[name, text] : {std::pair{"txtCaseId", caseId},
+                                         {"txtDateOfBirth", born},
+                                         {"txtAssessedOn", assessed}}) {
+            auto *field = details->findChild<QLineEdit *>(name);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+        }
+        details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+}
+
+void computeAgain(ProgramWindows &w, const QString &r, const QString &p) {
+    if (w.results->isVisible())
+        w.resultsButton("cmdReturn")->click();
+    w.field(1)->clear();
+    w.field(2)->clear();
+    w.compute(r, p);
+}
+
+std::vector<CaseVisit> visitsIn(const QString &path, const std::string &caseId) {
+    auto opened = CaseRegister::Open(path, CaseRegister::Missing::Fail);
+    if (!opened.ok())
+        return {};
+    auto visits = opened.value()->visitsOf(caseId);
+    return visits.ok() ? visits.value() : std::vector<CaseVisit>{};
+}
+
+void turnKeepingOn(ProgramWindows &w) {
+    w.dialogs.answers.push_back(true);
+    w.results->findChild<QAction *>("mnuKeepInRegister")->trigger();
+}
+
+QWidget *openCasesWindow(ProgramWindows &w) {
+    w.results->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.results.get()))
+        return nullptr;
+    QTest::keyClick(w.results.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    return w.results->findChild<QWidget *>("frmCases");
+}
+
+} // namespace
+
+void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReadingWhatItMeans() {
+    ProgramWindows w;
+    w.compute("20", "30");
+    giveCase(w, "K-1");
+    QAction *keep = w.results->findChild<QAction *>("mnuKeepInRegister");
+    QVERIFY(!keep->isChecked());
+    QVERIFY(!QFile::exists(w.registerPath()));
+
+    // Said No to: still off, nothing made.
+    keep->trigger();
+    QVERIFY(!keep->isChecked());
+    QVERIFY(!QFile::exists(w.registerPath()));
+    const std::string screen = w.dialogs.texts(RecordingDialogs::Kind::Confirm).back();
+    for (const char *said :
+         {"case details", "both entries", "identify people", "case-register.sqlite"})
+        QVERIFY2(screen.find(said) != std::string::npos, said);
+    QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
+
+    // Turned on: the report that already has its case is kept, and so is the next Compute.
+    turnKeepingOn(w);
+    QVERIFY(keep->isChecked());
+    QCOMPARE(visitsIn(w.registerPath(), "K-1").size(), 1u);
+    computeAgain(w, "31", "9");
+    QCOMPARE(visitsIn(w.registerPath(), "K-1").size(), 1u); // no case yet: not kept
+    giveCase(w, "K-1");
+    const std::vector<CaseVisit> visits = visitsIn(w.registerPath(), "K-1");
+    QCOMPARE(visits.size(), 2u);
+    QCOMPARE(visits.back().retrospective, std::string("31"));
+    QCOMPARE(visits.back().scores.Retrospective.T, 26.0);
+
+    // A backup is a register of its own with the same visits.
+    w.saveDialog.answers = {w.folder.filePath("copy")};
+    w.results->findChild<QAction *>("mnuBackUpRegister")->trigger();
+    QCOMPARE(visitsIn(w.folder.filePath("copy.sqlite"), "K-1").size(), 2u);
+
+    // The choice is remembered for the next start of the program.
+    TfrmTemplateResults again(w.dialogs,
+                              ResultsDevices{w.saveDialog, w.textPrinter, w.registerPath()});
+    QVERIFY(again.findChild<QAction *>("mnuKeepInRegister")->isChecked());
+}
+
+void CaseRegisterWindowTest::aReportGivenACaseIsKeptAndAChangedCaseIsARevision() {
+    ProgramWindows w;
+    w.compute("20", "30");
+    turnKeepingOn(w);
+    QVERIFY(!QFile::exists(w.registerPath()) || visitsIn(w.registerPath(), "R-1").empty());
+    giveCase(w, "R-1", "1950-06-01", "2026-03-01");
+    std::vector<CaseVisit> visits = visitsIn(w.registerPath(), "R-1");
+    QCOMPARE(visits.size(), 1u);
+    QCOMPARE(visits.front().current().details.assessedOn, std::string("2026-03-01"));
+    giveCase(w, "R-1", "1950-06-01", "2026-03-02");
+    visits = visitsIn(w.registerPath(), "R-1");
+    QCOMPARE(visits.size(), 1u);
+    QCOMPARE(visits.front().revisions.size(), 2u);
+    QCOMPARE(visits.front().revisions.front().details.assessedOn, std::string("2026-03-01"));
+    QCOMPARE(visits.front().current().details.assessedOn, std::string("2026-03-02"));
+    QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+}
+
+void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() {
+    ProgramWindows w;
+    turnKeepingOn(w);
+    const char *dates[] = {"2025-01-10", "2025-07-10", "2026-01-10"};
+    const char *sums[][2] = {{"20", "30"}, {"24", "30"}, {"31", "9"}};
+    for (int v = 0; v < 3; ++v) {
+        computeAgain(w, sums[v][0], sums[v][1]);
+        giveCase(w, "ANNA-1", "1950-03-01", dates[v]);
+    }
+    computeAgain(w, "25", "25");
+    giveCase(w, "BEN-2");
+
+    QWidget *cases = openCasesWindow(w);
+    QVERIFY(cases);
+    QVERIFY(QTest::qWaitForWindowExposed(cases));
+    auto *find = cases->findChild<QLineEdit *>("txtFindCase");
+    auto *list = cases->findChild<QListWidget *>("lstCases");
+    QCOMPARE(list->count(), 2);
+    QTest::keyClicks(find, "an");
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().startsWith("ANNA-1"));
+
+    auto *table = cases->findChild<QTableWidget *>("tblVisits");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 0)->text(), QString("2025-01-10"));
+    QCOMPARE(table->item(2, 1)->text(), QString("75"));
+    QCOMPARE(table->item(2, 2)->text(), QString("26 (24 to 37)"));
+    QVERIFY(cases->findChild<CaseChart *>()->accessibleDescription().contains(
+        "2026-01-10: Retrospective 26, Prospective 69, Total 45"));
+
+    // The first visit opened and revised: a new revision, the first kept as it was.
+    table->setCurrentCell(0, 0);
+    WhenDialogOpens<QDialog>([](QDialog *visit) {
+        QCOMPARE(visit->objectName(), QString("dlgVisit"));
+        auto *report = visit->findChild<QPlainTextEdit *>("memoVisitReport");
+        report->moveCursor(QTextCursor::End);
+        QTest::keyClicks(report, "Reviewed and signed: Dr X");
+        QTest::keyClicks(visit->findChild<QLineEdit *>("txtReason"), "signed");
+        visit->findChild<QPushButton *>("cmdSaveRevision")->click();
+    });
+    cases->findChild<QPushButton *>("cmdOpenVisit")->click();
+    std::vector<CaseVisit> visits = visitsIn(w.registerPath(), "ANNA-1");
+    QCOMPARE(visits.front().revisions.size(), 2u);
+    QCOMPARE(visits.front().current().reason, std::string("signed"));
+    QVERIFY(visits.front().current().reportLines.back().ends_with("Reviewed and signed: Dr X"));
+    QCOMPARE(table->item(0, 5)->text(), QString("2"));
+
+    // Exports: the history as the engine writes it, the document as a PDF.
+    w.saveDialog.answers = {w.folder.filePath("anna"), w.folder.filePath("anna.json"),
+                            w.folder.filePath("anna.pdf")};
+    cases->findChild<QPushButton *>("cmdExportCsv")->click();
+    cases->findChild<QPushButton *>("cmdExportJson")->click();
+    cases->findChild<QPushButton *>("cmdExportDocument")->click();
+    QCOMPARE(FileBytes(w.folder.filePath("anna.csv")),
+             QByteArray::fromStdString(CaseHistoryCsv(visits)));
+    QCOMPARE(FileBytes(w.folder.filePath("anna.json")),
+             QByteArray::fromStdString(CaseHistoryJson("ANNA-1", visits)));
+    QVERIFY(FileBytes(w.folder.filePath("anna.pdf")).startsWith("%PDF-"));
+    QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+
+    // Deleted only once its identifier is typed in full.
+    WhenDialogOpens<QDialog>([](QDialog *confirm) {
+        auto *typed = confirm->findChild<QLineEdit *>("txtConfirmCaseId");
+        QPushButton *ok = confirm->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QTest::keyClicks(typed, "ANNA-");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(typed, "1");
+        QVERIFY(ok->isEnabled());
+        ok->click();
+    });
+    cases->findChild<QPushButton *>("cmdDeleteCase")->click();
+    QVERIFY(visitsIn(w.registerPath(), "ANNA-1").empty());
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!FileBytes(w.registerPath()).contains("ANNA-1"));
+    QCOMPARE(visitsIn(w.registerPath(), "BEN-2").size(), 1u);
+}
+
+void CaseRegisterWindowTest::visitsStandAcrossTheChartByTheirDates() {
+    const auto visitOn = [](const std::string &date) {
+        CaseVisit visit;
+        VisitRevision revision;
+        revision.details.assessedOn = date;
+        visit.revisions = {revision};
+        return visit;
+    };
+    const struct {
+        std::vector<std::string> dates;
+        std::vector<double> positions;
+    } cases[] = {
+        {{"2026-01-01"}, {50}},
+        {{"2026-01-01", "2026-01-01", "2026-01-01"}, {0, 50, 100}},
+        {{"2026-01-01", "2026-01-11", "2026-02-10"}, {0, 25, 100}},
+    };
+    for (const auto &c : cases) {
+        std::vector<CaseVisit> visits;
+        for (const std::string &date : c.dates)
+            visits.push_back(visitOn(date));
+        QCOMPARE(VisitPositions(visits, 100), c.positions);
+    }
+}
+
+QTEST_MAIN(CaseRegisterWindowTest)
+#include "case_register_window_test.moc"

@@ -1,0 +1,255 @@
+#include "cases_window.h"
+
+#include "case_chart.h"
+#include "case_register.h"
+#include "dialogs.h"
+#include "export_path.h"
+#include "native_path.h"
+#include "report_document.h"
+#include "visit_dialog.h"
+#include "window_file_write.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace zalk {
+
+namespace {
+QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+    auto *made = new QPushButton(caption, parent);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setAutoDefault(false);
+    return made;
+}
+
+QString listing(const CaseEntry &entry) {
+    QString text = QStringLiteral("%1 \u2013 %2, last %3")
+                       .arg(QString::fromStdString(entry.caseId))
+                       .arg(entry.visits == 1 ? QStringLiteral("1 visit")
+                                              : QStringLiteral("%1 visits").arg(entry.visits))
+                       .arg(QString::fromStdString(entry.lastDate));
+    if (!entry.informant.empty())
+        text += QStringLiteral(" (%1)").arg(QString::fromStdString(entry.informant));
+    return text;
+}
+
+// Asks the user to type the identifier of the case to be deleted; true when they did.
+bool confirmDeletion(QWidget *parent, const std::string &caseId) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlgDeleteCase"));
+    dialog.setWindowTitle(QStringLiteral("Delete case"));
+    auto *layout = new QVBoxLayout(&dialog);
+    const QString id = QString::fromStdString(caseId);
+    auto *text = new QLabel(QStringLiteral("Case %1 and every visit and revision of it will be "
+                                           "erased from the register for good.\nType the case "
+                                           "identifier to delete it:")
+                                .arg(id),
+                            &dialog);
+    text->setTextFormat(Qt::PlainText);
+    auto *typed = new QLineEdit(&dialog);
+    typed->setObjectName(QStringLiteral("txtConfirmCaseId"));
+    text->setBuddy(typed);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("Delete"));
+    ok->setEnabled(false);
+    QObject::connect(typed, &QLineEdit::textChanged, ok,
+                     [ok, id](const QString &now) { ok->setEnabled(now == id); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(text);
+    layout->addWidget(typed);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted && typed->text() == id;
+}
+} // namespace
+
+CasesWindow::CasesWindow(CaseRegister &caseRegister, Dialogs &dialogs, SaveFileDialog &saveDialog,
+                         QWidget *parent)
+    : QDialog(parent, Qt::Window), register_(caseRegister), dialogs_(dialogs),
+      saveDialog_(saveDialog) {
+    createControls();
+    txtFindCaseChange();
+}
+
+void CasesWindow::createControls() {
+    setObjectName(QStringLiteral("frmCases"));
+    setWindowTitle(QStringLiteral("Cases"));
+    auto *grid = new QGridLayout(this);
+    auto *findLabel = new QLabel(QStringLiteral("&Find (case identifier or informant):"), this);
+    txtFindCase = new QLineEdit(this);
+    txtFindCase->setObjectName(QStringLiteral("txtFindCase"));
+    txtFindCase->setClearButtonEnabled(true);
+    findLabel->setBuddy(txtFindCase);
+    lstCases = new QListWidget(this);
+    lstCases->setObjectName(QStringLiteral("lstCases"));
+    lstCases->setAccessibleName(QStringLiteral("Cases found"));
+    lstCases->setMinimumWidth(260);
+    tblVisits = new QTableWidget(0, 6, this);
+    tblVisits->setObjectName(QStringLiteral("tblVisits"));
+    tblVisits->setAccessibleName(QStringLiteral("Visits"));
+    tblVisits->setHorizontalHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Age"), QStringLiteral("Retrospective"),
+         QStringLiteral("Prospective"), QStringLiteral("Total"), QStringLiteral("Revisions")});
+    tblVisits->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblVisits->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblVisits->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblVisits->setTabKeyNavigation(false);
+    tblVisits->verticalHeader()->setVisible(false);
+    tblVisits->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    chart_ = new CaseChart(this);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *open = button(this, "cmdOpenVisit", QStringLiteral("&Open visit..."));
+    QPushButton *csv = button(this, "cmdExportCsv", QStringLiteral("Export &CSV..."));
+    QPushButton *json = button(this, "cmdExportJson", QStringLiteral("Export &JSON..."));
+    QPushButton *pdf = button(this, "cmdExportDocument", QStringLiteral("Export &PDF..."));
+    QPushButton *erase = button(this, "cmdDeleteCase", QStringLiteral("&Delete case..."));
+    QPushButton *close = button(this, "cmdClose", QStringLiteral("Close"));
+    for (QPushButton *b : {open, csv, json, pdf, erase})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    caseButtons_ = {open, csv, json, pdf, erase};
+
+    grid->addWidget(findLabel, 0, 0);
+    grid->addWidget(txtFindCase, 1, 0);
+    grid->addWidget(lstCases, 2, 0, 2, 1);
+    grid->addWidget(tblVisits, 0, 1, 2, 1);
+    grid->addWidget(chart_, 2, 1);
+    grid->addWidget(statusLine_, 3, 1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+    resize(980, 620);
+
+    connect(txtFindCase, &QLineEdit::textChanged, this, &CasesWindow::txtFindCaseChange);
+    connect(lstCases, &QListWidget::currentRowChanged, this, &CasesWindow::lstCasesChange);
+    connect(tblVisits, &QTableWidget::cellActivated, this, &CasesWindow::cmdOpenVisitClick);
+    connect(open, &QPushButton::clicked, this, &CasesWindow::cmdOpenVisitClick);
+    connect(csv, &QPushButton::clicked, this, &CasesWindow::cmdExportCsvClick);
+    connect(json, &QPushButton::clicked, this, &CasesWindow::cmdExportJsonClick);
+    connect(pdf, &QPushButton::clicked, this, &CasesWindow::cmdExportDocumentClick);
+    connect(erase, &QPushButton::clicked, this, &CasesWindow::cmdDeleteCaseClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Down from the search goes into the list it filters.
+    QWidget::setTabOrder(txtFindCase, lstCases);
+    QWidget::setTabOrder(lstCases, tblVisits);
+}
+
+void CasesWindow::txtFindCaseChange() {
+    const Result<std::vector<CaseEntry>> found =
+        register_.find(txtFindCase->text().trimmed().toStdString(), CasesListed + 1);
+    lstCases->clear();
+    if (!Succeeded(dialogs_, found.outcome()))
+        return;
+    const std::vector<CaseEntry> &entries = found.value();
+    for (std::size_t i = 0; i < entries.size() && i < std::size_t(CasesListed); ++i) {
+        auto *item = new QListWidgetItem(listing(entries[i]), lstCases);
+        item->setData(Qt::UserRole, QString::fromStdString(entries[i].caseId));
+    }
+    statusLine_->setText(
+        entries.size() > std::size_t(CasesListed)
+            ? QStringLiteral("The first %1 cases; type more to narrow the list.").arg(CasesListed)
+            : QString());
+    if (lstCases->count() > 0)
+        lstCases->setCurrentRow(0);
+    else
+        showCase({});
+}
+
+void CasesWindow::lstCasesChange() {
+    const QListWidgetItem *item = lstCases->currentItem();
+    showCase(item ? item->data(Qt::UserRole).toString().toStdString() : std::string());
+}
+
+void CasesWindow::showCase(const std::string &caseId) {
+    caseId_ = caseId;
+    visits_.clear();
+    if (!caseId.empty()) {
+        const Result<std::vector<CaseVisit>> visits = register_.visitsOf(caseId);
+        if (Succeeded(dialogs_, visits.outcome()))
+            visits_ = visits.value();
+    }
+    tblVisits->setRowCount(int(visits_.size()));
+    for (int row = 0; row < int(visits_.size()); ++row) {
+        const CaseVisit &visit = visits_[std::size_t(row)];
+        const QString cells[] = {QString::fromStdString(VisitDate(visit)),
+                                 QString::fromStdString(VisitAge(visit)),
+                                 QString::fromStdString(TWithLimits(visit.scores.Retrospective)),
+                                 QString::fromStdString(TWithLimits(visit.scores.Prospective)),
+                                 QString::fromStdString(TWithLimits(visit.scores.Total)),
+                                 QString::number(visit.revisions.size())};
+        for (int column = 0; column < 6; ++column)
+            tblVisits->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    if (!visits_.empty())
+        tblVisits->selectRow(int(visits_.size()) - 1);
+    chart_->setVisits(visits_);
+    for (QPushButton *b : caseButtons_)
+        b->setEnabled(!visits_.empty());
+}
+
+void CasesWindow::cmdOpenVisitClick() {
+    const int row = tblVisits->currentRow();
+    if (row < 0 || row >= int(visits_.size()))
+        return;
+    VisitDialog dialog(visits_[std::size_t(row)], register_, dialogs_, this);
+    if (dialog.exec() == QDialog::Accepted)
+        showCase(caseId_); // a revision was added
+}
+
+void CasesWindow::exportBytes(const QString &what, const QString &suffix,
+                              const std::function<Result<QByteArray>()> &make) {
+    if (visits_.empty())
+        return;
+    const QString proposed = QString::fromStdString(caseId_) + QLatin1Char('.') + suffix;
+    const QString path = AskExportPath(this, saveDialog_, dialogs_, proposed, suffix);
+    if (path.isEmpty())
+        return;
+    const Result<QByteArray> bytes = make();
+    if (!Succeeded(dialogs_, bytes.outcome()))
+        return;
+    const Outcome written = WriteFileKeepingWindowsAlive(path, bytes.value());
+    statusLine_->clear();
+    if (Succeeded(dialogs_, written))
+        statusLine_->setText(QStringLiteral("%1 exported to %2").arg(what, ShownPath(path)));
+}
+
+void CasesWindow::cmdExportCsvClick() {
+    exportBytes(QStringLiteral("Case history"), QStringLiteral("csv"), [this] {
+        return Result<QByteArray>(QByteArray::fromStdString(CaseHistoryCsv(visits_)));
+    });
+}
+
+void CasesWindow::cmdExportJsonClick() {
+    exportBytes(QStringLiteral("Case history"), QStringLiteral("json"), [this] {
+        return Result<QByteArray>(QByteArray::fromStdString(CaseHistoryJson(caseId_, visits_)));
+    });
+}
+
+void CasesWindow::cmdExportDocumentClick() {
+    exportBytes(QStringLiteral("Case document"), QStringLiteral("pdf"),
+                [this] { return ReportDocumentPdf(CaseDocumentSections(visits_)); });
+}
+
+void CasesWindow::cmdDeleteCaseClick() {
+    if (caseId_.empty() || !confirmDeletion(this, caseId_))
+        return;
+    const std::string deleted = caseId_;
+    const Outcome erased = register_.deleteCase(deleted);
+    txtFindCaseChange();
+    if (Succeeded(dialogs_, erased))
+        statusLine_->setText(
+            QStringLiteral("Case %1 deleted.").arg(QString::fromStdString(deleted)));
+}
+
+} // namespace zalk

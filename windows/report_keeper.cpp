@@ -1,0 +1,107 @@
+#include "report_keeper.h"
+
+#include "native_path.h"
+#include "program_version.h"
+#include "report_document.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace zalk {
+
+namespace {
+// The switch lives beside the register, so that a register named for a test or a study has its
+// own.
+QString settingsFile(const QString &registerPath) {
+    return QFileInfo(registerPath).absolutePath() + QStringLiteral("/register-settings.ini");
+}
+const QString KeepKey = QStringLiteral("register/keepReports");
+} // namespace
+
+ReportKeeper::ReportKeeper(QString registerPath) : registerPath_(std::move(registerPath)) {}
+
+bool ReportKeeper::turnedOn() const {
+    if (registerPath_.isEmpty())
+        return false;
+    return QSettings(settingsFile(registerPath_), QSettings::IniFormat).value(KeepKey).toBool();
+}
+
+Outcome ReportKeeper::turnOn(bool on) {
+    if (registerPath_.isEmpty())
+        return Outcome::Failed("This window has no case register.");
+    if (on) {
+        // The register (and its private folder) is made now, so that a problem shows at once.
+        if (const auto opened = openRegister(); !opened.ok())
+            return opened.outcome();
+    }
+    QSettings settings(settingsFile(registerPath_), QSettings::IniFormat);
+    settings.setValue(KeepKey, on);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return Outcome::Failed(QStringLiteral("Cannot write the setting to %1.")
+                                   .arg(ShownPath(settings.fileName()))
+                                   .toStdString());
+    return Outcome::Done();
+}
+
+void ReportKeeper::addReport(const std::string &retrospective, const std::string &prospective,
+                             const std::vector<std::string> &notes) {
+    reports_.push_back({retrospective, prospective, notes, 0, {}});
+}
+
+Result<CaseRegister *> ReportKeeper::openRegister(CaseRegister::Missing missing) {
+    if (!register_) {
+        Result<std::unique_ptr<CaseRegister>> opened = CaseRegister::Open(registerPath_, missing);
+        if (!opened.ok())
+            return opened.outcome();
+        register_ = std::move(opened.value());
+    }
+    return register_.get();
+}
+
+Outcome ReportKeeper::keep(std::size_t index, const ReportSection &section) {
+    if (index >= reports_.size() || section.details.caseId.empty() || !turnedOn())
+        return Outcome::Done();
+    KeptReport &report = reports_[index];
+    if (report.visitId != 0 && report.keptDetails == section.details)
+        return Outcome::Done();
+    const Result<CaseRegister *> opened = openRegister();
+    if (!opened.ok())
+        return opened.outcome();
+    if (report.visitId != 0 && report.keptDetails.caseId == section.details.caseId) {
+        const VisitChange change{section.details, report.notes, section.lines,
+                                 "case details changed"};
+        if (const Outcome revised =
+                opened.value()->revise(report.visitId, change, ScoringTimeNow());
+            !revised.ok())
+            return revised;
+        report.keptDetails = section.details;
+        return Outcome::Done();
+    }
+    // A first keep, or the report given to another case: a visit of that case.
+    VisitToKeep visit{
+        section.details, report.notes,  report.retrospective,        report.prospective,
+        section.scores,  section.lines, std::string(ProgramVersion), section.scoredAt};
+    const Result<std::int64_t> kept = opened.value()->keep(visit, ScoringTimeNow());
+    if (!kept.ok())
+        return kept.outcome();
+    report.visitId = kept.value();
+    report.keptDetails = section.details;
+    return Outcome::Done();
+}
+
+std::string KeepingExplanation(const QString &registerPath) {
+    return QStringLiteral(
+               "From now on, every Compute whose report has a case identifier (see Case "
+               "details...) is kept in the case register as a visit of that case: the case "
+               "details (identifier, informant and relationship, date of birth, assessment date, "
+               "examiner), the notes, both entries, every figure, the report's text, the "
+               "program's version and the time of scoring.\r\r"
+               "The register is the file %1 on this computer, readable by you alone. It holds "
+               "data that identify people: keep it as you keep other clinical records, and back "
+               "it up with \"Back up register...\".\r\rKeep reports in the case register?")
+        .arg(ShownPath(registerPath))
+        .toStdString();
+}
+
+} // namespace zalk

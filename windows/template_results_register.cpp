@@ -1,0 +1,80 @@
+// The results window's case register: the switch that keeps reports in it, the Cases window and
+// the register's backup.
+#include "template_results.h"
+
+#include "cases_window.h"
+#include "dialogs.h"
+#include "export_path.h"
+#include "native_path.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenuBar>
+
+namespace zalk {
+
+void TfrmTemplateResults::createRegisterMenu() {
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Case &register"));
+    menu->setObjectName(QStringLiteral("mnuRegister"));
+    keepInRegister_ = menu->addAction(QStringLiteral("Keep reports in the case register"));
+    keepInRegister_->setObjectName(QStringLiteral("mnuKeepInRegister"));
+    keepInRegister_->setCheckable(true);
+    keepInRegister_->setChecked(keeper_.turnedOn());
+    connect(keepInRegister_, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuKeepInRegisterClick);
+    QAction *cases = menu->addAction(QStringLiteral("Cases..."));
+    cases->setObjectName(QStringLiteral("mnuCases"));
+    cases->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    connect(cases, &QAction::triggered, this, &TfrmTemplateResults::mnuCasesClick);
+    QAction *backUp = menu->addAction(QStringLiteral("Back up register..."));
+    backUp->setObjectName(QStringLiteral("mnuBackUpRegister"));
+    connect(backUp, &QAction::triggered, this, &TfrmTemplateResults::mnuBackUpRegisterClick);
+}
+
+void TfrmTemplateResults::mnuKeepInRegisterClick(bool on) {
+    const bool agreed =
+        !on || dialogs_.confirm(KeepingExplanation(keeper_.registerPath()), Dialogs::Default::No);
+    const Outcome switched = agreed ? keeper_.turnOn(on) : Outcome::Done();
+    Succeeded(dialogs_, switched);
+    keepInRegister_->setChecked(keeper_.turnedOn());
+    if (!keeper_.turnedOn())
+        return;
+    // Reports already given a case are kept from now on too.
+    for (std::size_t report = 0; report < sections_->computed().size(); ++report)
+        keepReport(report);
+}
+
+void TfrmTemplateResults::keepReport(std::size_t index) {
+    Succeeded(dialogs_, keeper_.keep(index, sections_->computed()[index]));
+}
+
+void TfrmTemplateResults::mnuCasesClick() {
+    const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
+    if (!Succeeded(dialogs_, opened.outcome()))
+        return;
+    if (!casesWindow_) {
+        casesWindow_ = new CasesWindow(*opened.value(), dialogs_, devices_.saveDialog, this);
+        casesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    casesWindow_->show();
+    casesWindow_->raise();
+    casesWindow_->activateWindow();
+}
+
+void TfrmTemplateResults::mnuBackUpRegisterClick() {
+    const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
+    if (!Succeeded(dialogs_, opened.outcome()))
+        return;
+    const QString proposed =
+        QStringLiteral("case-register-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString path =
+        AskExportPath(this, devices_.saveDialog, dialogs_, proposed, QStringLiteral("sqlite"));
+    if (path.isEmpty())
+        return;
+    const Outcome copied = opened.value()->backUp(path);
+    showOutcome(copied.ok() ? Result<QString>(
+                                  QStringLiteral("Register backed up to %1").arg(ShownPath(path)))
+                            : Result<QString>(copied));
+}
+
+} // namespace zalk

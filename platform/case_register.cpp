@@ -59,7 +59,11 @@ const std::vector<const char *> &SchemaSteps() {
              notes TEXT NOT NULL,
              report TEXT NOT NULL,
              UNIQUE(visit_id, number));
-           CREATE INDEX revisions_by_informant ON revisions(informant COLLATE NOCASE);
+           CREATE TABLE case_informants(
+             case_ref INTEGER NOT NULL REFERENCES cases(id) ON DELETE CASCADE,
+             informant TEXT NOT NULL,
+             UNIQUE(case_ref, informant));
+           CREATE INDEX case_informants_by_name ON case_informants(informant COLLATE NOCASE);
            CREATE TRIGGER visits_never_change BEFORE UPDATE ON visits
              BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
            CREATE TRIGGER revisions_never_change BEFORE UPDATE ON revisions
@@ -192,6 +196,16 @@ std::vector<std::string> split(const std::string &text) {
         lines.push_back(text.substr(start, end - start));
     lines.push_back(text.substr(start));
     return lines;
+}
+
+// Notes that a visit's case had `informant`, so that a search by informant need not read every
+// revision; SQLITE_DONE when noted (or when there is no informant).
+int noteInformant(sqlite3 *db, std::int64_t visitId, const std::string &informant) {
+    if (informant.empty())
+        return SQLITE_DONE;
+    Statement note(db, R"(INSERT OR IGNORE INTO case_informants(case_ref, informant)
+                          SELECT case_ref, ?2 FROM visits WHERE id = ?1)");
+    return note.bind(1, visitId).bind(2, informant).step();
 }
 
 // Binds a revision's changeable part from `at` on: informant, relationship, date of birth,
@@ -391,7 +405,8 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
         VALUES(?1, 1, ?2, '', ?3, ?4, ?5, ?6, ?7, ?8, ?9))");
     addRevision.bind(1, visitId).bind(2, keptAt);
     bindChangeable(addRevision, 3, visit.details, visit.notes, visit.reportLines);
-    if ((code = addRevision.step()) != SQLITE_DONE)
+    if ((code = addRevision.step()) != SQLITE_DONE ||
+        (code = noteInformant(db_, visitId, visit.details.informantName)) != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
     if ((code = transaction.commit()) != SQLITE_OK)
         return Outcome::Failed(failure(db_, code, path_));
@@ -401,16 +416,15 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
 Result<std::vector<CaseEntry>> CaseRegister::find(const std::string &prefix, int limit) const {
     Statement matches(db_, prefix.empty()
                                ? "SELECT id, case_id FROM cases ORDER BY case_id LIMIT ?3"
-                               : R"(SELECT id, case_id FROM cases WHERE id IN (
-                                      SELECT id FROM cases
-                                        WHERE case_id COLLATE NOCASE >= ?1
-                                          AND case_id COLLATE NOCASE < ?2
-                                      UNION
-                                      SELECT v.case_ref FROM revisions r
-                                        JOIN visits v ON v.id = r.visit_id
-                                        WHERE r.informant COLLATE NOCASE >= ?1
-                                          AND r.informant COLLATE NOCASE < ?2)
-                                    ORDER BY case_id LIMIT ?3)");
+                               : R"(SELECT id, case_id FROM cases
+                                      WHERE case_id COLLATE NOCASE >= ?1
+                                        AND case_id COLLATE NOCASE < ?2
+                                    UNION
+                                    SELECT c.id, c.case_id FROM case_informants i
+                                      JOIN cases c ON c.id = i.case_ref
+                                      WHERE i.informant COLLATE NOCASE >= ?1
+                                        AND i.informant COLLATE NOCASE < ?2
+                                    ORDER BY 2 LIMIT ?3)");
     if (!prefix.empty())
         matches.bind(1, prefix).bind(2, prefixEnd(prefix));
     matches.bind(3, static_cast<std::int64_t>(limit));
@@ -512,6 +526,8 @@ Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change,
         return Outcome::Failed(failure(db_, code, path_));
     if (sqlite3_changes(db_) == 0)
         return Outcome::Failed("The visit to change is no longer in the case register.");
+    if ((code = noteInformant(db_, visitId, change.details.informantName)) != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
     if ((code = transaction.commit()) != SQLITE_OK)
         return Outcome::Failed(failure(db_, code, path_));
     return Outcome::Done();

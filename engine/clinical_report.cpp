@@ -37,9 +37,19 @@ CaseDetails DocumentCase(const std::vector<ReportSection> &sections) {
     for (const ReportSection &section : sections) {
         if (!section.hasChart)
             continue;
-        if (shared && !(*shared == section.details))
+        if (!shared) {
+            shared = section.details;
+            continue;
+        }
+        if (shared->caseId != section.details.caseId)
             return {};
-        shared = section.details;
+        // One person's visits: what differs between them (the dates, the informant) is no
+        // detail of the document as a whole.
+        for (auto field :
+             {&CaseDetails::informantName, &CaseDetails::informantRelationship,
+              &CaseDetails::assessedOn, &CaseDetails::examiner, &CaseDetails::dateOfBirth})
+            if ((*shared).*field != section.details.*field)
+                ((*shared).*field).clear();
     }
     return shared.value_or(CaseDetails{});
 }

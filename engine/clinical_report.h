@@ -44,8 +44,8 @@ struct ReportSection {
 inline constexpr std::string_view EditedReportNote =
     "The report's text was changed after scoring; the chart shows the figures as computed.";
 
-// The case a whole document is of: the details every report section in it carries; none when
-// they differ (or it holds no report).
+// The case a whole document is of: its identifier and the details every report section in it
+// shares; none when the sections are of different cases (or it holds no report).
 CaseDetails DocumentCase(const std::vector<ReportSection> &sections);
 
 // The different cases a document's reports are of, each once, in order ("CASE-A", "no case

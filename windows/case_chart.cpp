@@ -65,9 +65,12 @@ void CaseChart::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().base());
     const QFontMetrics metrics(font());
-    const QRectF plot =
-        QRectF(rect()).adjusted(metrics.horizontalAdvance(QStringLiteral("90")) + 10,
-                                metrics.height() + 8, -20, -(2 * metrics.height() + 10));
+    // Room at both ends for half a date written under the first and the last visit.
+    const double halfDate = metrics.horizontalAdvance(QStringLiteral("2026-01-01")) / 2.0 + 4;
+    const double left =
+        std::max<double>(metrics.horizontalAdvance(QStringLiteral("90")) + 10, halfDate);
+    const QRectF plot = QRectF(rect()).adjusted(left, metrics.height() + 8, -halfDate,
+                                                -(2 * metrics.height() + 10));
     const auto yOf = [&](double t) {
         return plot.bottom() -
                (std::clamp(t, LowestT, HighestT) - LowestT) / (HighestT - LowestT) * plot.height();

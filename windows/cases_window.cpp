@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zalk {
 
@@ -120,15 +121,18 @@ void CasesWindow::createControls() {
     buttons->addWidget(close);
     caseButtons_ = {open, csv, json, pdf, erase};
 
-    grid->addWidget(findLabel, 0, 0);
-    grid->addWidget(txtFindCase, 1, 0);
-    grid->addWidget(lstCases, 2, 0, 2, 1);
-    grid->addWidget(tblVisits, 0, 1, 2, 1);
-    grid->addWidget(chart_, 2, 1);
-    grid->addWidget(statusLine_, 3, 1);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    auto *cases = new QVBoxLayout;
+    cases->addWidget(findLabel);
+    cases->addWidget(txtFindCase);
+    cases->addWidget(lstCases, 1);
+    auto *visits = new QVBoxLayout;
+    visits->addWidget(tblVisits, 2);
+    visits->addWidget(chart_, 3);
+    visits->addWidget(statusLine_);
+    grid->addLayout(cases, 0, 0);
+    grid->addLayout(visits, 0, 1);
+    grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
     resize(980, 620);
 
     connect(txtFindCase, &QLineEdit::textChanged, this, &CasesWindow::txtFindCaseChange);

@@ -91,6 +91,8 @@ class TfrmTemplateResults : public QMainWindow {
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // False, unless the user says to go on, when the document mixes reports of different cases.
     bool confirmMixedCases(const std::vector<ReportSection> &sections);
+    // True when the case register exists; else tells the user how reports come to be kept.
+    bool registerMade();
     // Keeps report `index` in the case register when that is on, telling the user of a failure.
     void keepReport(std::size_t index);
     // Moves the caret to `position` and scrolls so that its line is the first shown.

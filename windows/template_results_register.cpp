@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace zalk {
@@ -48,7 +49,19 @@ void TfrmTemplateResults::keepReport(std::size_t index) {
     Succeeded(dialogs_, keeper_.keep(index, sections_->computed()[index]));
 }
 
+bool TfrmTemplateResults::registerMade() {
+    if (QFileInfo::exists(keeper_.registerPath()))
+        return true;
+    // Not a failure: nothing has been kept yet.
+    dialogs_.information("No report has been kept in the case register yet. Turn on \"Keep reports "
+                         "in the case register\" in this menu: every Compute whose report has a "
+                         "case identifier is then kept.");
+    return false;
+}
+
 void TfrmTemplateResults::mnuCasesClick() {
+    if (!registerMade())
+        return;
     const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
     if (!Succeeded(dialogs_, opened.outcome()))
         return;
@@ -62,6 +75,8 @@ void TfrmTemplateResults::mnuCasesClick() {
 }
 
 void TfrmTemplateResults::mnuBackUpRegisterClick() {
+    if (!registerMade())
+        return;
     const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
     if (!Succeeded(dialogs_, opened.outcome()))
         return;

@@ -55,7 +55,7 @@ VisitDialog::VisitDialog(const CaseVisit &visit, CaseRegister &caseRegister, Dia
     txtReason = new QLineEdit(this);
     txtReason->setObjectName(QStringLiteral("txtReason"));
     txtReason->setMaxLength(200);
-    form->addRow(QStringLiteral("Reason for the re&vision:"), txtReason);
+    form->addRow(QStringLiteral("R&eason for the revision:"), txtReason);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *save =
         buttons->addButton(QStringLiteral("&Save as new revision"), QDialogButtonBox::ActionRole);

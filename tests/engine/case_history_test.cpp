@@ -108,3 +108,16 @@ TEST(CaseHistoryExport, CsvAndJsonHoldEveryVisitWithTheBatchColumns) {
     EXPECT_NE(json.find("\"notes\":[\"=SUM(A1)\",\"second \\\"line\\\"\"]"), std::string::npos)
         << json;
 }
+
+// The case document is of one case: its metadata name the case, and leave out what differs
+// from visit to visit.
+TEST(DocumentCase, IsTheCaseAndWhatItsVisitsShare) {
+    std::vector<CaseVisit> visits = {visit(1, "2026-03-01", withTs(50, 50, 50)),
+                                     visit(2, "2026-09-01", withTs(50, 50, 50))};
+    const CaseDetails shared = DocumentCase(CaseDocumentSections(visits));
+    EXPECT_EQ(shared.caseId, "K-1");
+    EXPECT_EQ(shared.informantName, "Anna Berg");
+    EXPECT_EQ(shared.assessedOn, "");
+    visits[1].revisions[0].details.caseId = "K-2";
+    EXPECT_EQ(DocumentCase(CaseDocumentSections(visits)).caseId, "");
+}

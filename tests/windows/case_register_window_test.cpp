@@ -81,6 +81,12 @@ void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReading
     QAction *keep = w.results->findChild<QAction *>("mnuKeepInRegister");
     QVERIFY(!keep->isChecked());
     QVERIFY(!QFile::exists(w.registerPath()));
+    // Before anything is kept, Cases says how reports come to be kept: no error, no file.
+    w.results->findChild<QAction *>("mnuCases")->trigger();
+    QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+    QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Information).back().find("Turn on") !=
+            std::string::npos);
+    QVERIFY(!QFile::exists(w.registerPath()));
 
     // Said No to: still off, nothing made.
     keep->trigger();

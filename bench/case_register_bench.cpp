@@ -125,7 +125,7 @@ CaseRegister &openRegister() {
 
 void BM_KeepVisit(benchmark::State &state) {
     CaseRegister &reg = openRegister();
-    const VisitToKeep visit = visitOf(CaseOfTwenty + "-kept", 20, 30);
+    const VisitToKeep visit = visitOf("KEPT-BY-BENCH", 20, 30);
     for (auto _ : state)
         benchmark::DoNotOptimize(reg.keep(visit, "t").ok());
 }

@@ -1,4 +1,5 @@
 #include "case_register.h"
+#include "full_disk.h"
 #include "native_path.h"
 #include "scale_scores.h"
 
@@ -34,6 +35,7 @@ class CaseRegisterTest : public QObject {
     void twoCopiesOfTheProgramKeepAtOnce();
     void aKillDuringKeepingLosesNoVisitAlreadyKept();
     void aWriteThatFailsIsReportedAndWhatWasKeptStays();
+    void aFullDiskIsNamedAndWhatWasKeptStays();
 
   private:
     QTemporaryDir folder_;
@@ -401,6 +403,24 @@ void CaseRegisterTest::aWriteThatFailsIsReportedAndWhatWasKeptStays() {
     QVERIFY2(reason.contains("cannot be written:\n"), qPrintable(reason));
     QCOMPARE(integrityOf(path), std::string("ok"));
     QCOMPARE(visitCount(path, "LIMITED"), std::size_t(confirmed));
+}
+
+void CaseRegisterTest::aFullDiskIsNamedAndWhatWasKeptStays() {
+    FullDisk disk;
+    if (!disk.ready())
+        QSKIP(disk.skipReason.c_str());
+    const QString path = QString::fromStdString(disk.path("register.sqlite"));
+    const auto reg = opened(path);
+    QVERIFY(reg);
+    std::size_t kept = 0;
+    Result<std::int64_t> last = std::int64_t{0};
+    while ((last = reg->keep(aVisit("FULL", "Anna", 20, 30), "t")).ok())
+        ++kept;
+    QVERIFY(kept > 0);
+    QVERIFY2(QString::fromStdString(last.reason()).contains("No space left on device"),
+             last.reason().c_str());
+    QCOMPARE(reg->visitsOf("FULL").value().size(), kept);
+    QCOMPARE(integrityOf(path), std::string("ok"));
 }
 
 QTEST_GUILESS_MAIN(CaseRegisterTest)

@@ -109,8 +109,17 @@
 
   // Leaving asks first while something would be lost: reports neither saved nor copied, a CSV
   // file being scored, or a scored file not yet downloaded.
+  // The page's own "reload" to take a new version keeps the reports (they come back from the
+  // tab's storage); only a CSV run or an untaken download would be lost.
+  let reloadKeepsReports = false;
+  function reloadForNewVersion() {
+    reloadKeepsReports = true;
+    setTimeout(() => { reloadKeepsReports = false; }, 0); // a reload given up asks again
+    location.reload();
+  }
+
   function warnBeforeLeaving(event) {
-    const unsavedReports = state.unsaved && $('memoResults').value.length > 0;
+    const unsavedReports = !reloadKeepsReports && state.unsaved && $('memoResults').value.length > 0;
     if (!unsavedReports && !csvRun && !(downloadUrl && !downloaded)) return;
     event.preventDefault();
     event.returnValue = '';
@@ -706,7 +715,7 @@
     $('cmdUndoClear').addEventListener('click', undoClear);
     $('cmdNewCase').addEventListener('click', newCase);
     $('newCase').addEventListener('close', startNewCase);
-    $('cmdReload').addEventListener('click', () => location.reload());
+    $('cmdReload').addEventListener('click', reloadForNewVersion);
     window.addEventListener('resize', () => requestAnimationFrame(showNewestProfile));
     window.addEventListener('beforeunload', warnBeforeLeaving);
     restore();

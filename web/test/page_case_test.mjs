@@ -66,9 +66,14 @@ try {
       check(await build(page) === firstId, `${address}: the first build is served and kept`);
       await typeAndCompute(page);
       const open = await context.newPage();
-      open.on('dialog', (dialog) => dialog.accept());
+      let leavePrompts = 0;
+      open.on('dialog', (dialog) => {
+        if (dialog.type() === 'beforeunload') ++leavePrompts;
+        dialog.accept();
+      });
       await open.goto(server.url + address);
       await ready(open);
+      await typeAndCompute(open);
       server.folder = later;
       await page.reload();
       await ready(page);
@@ -79,6 +84,13 @@ try {
         .catch(() => undefined);
       check(await open.$eval('#update', (e) => !e.hidden && e.textContent.includes('A new version is available')),
             `${address}: a tab left open on the old build is told a new version is available`);
+      await open.bringToFront();
+      await Promise.all([open.waitForNavigation({ timeout: 20000 }).catch(() => undefined), open.click('#cmdReload')]);
+      await ready(open);
+      check(leavePrompts === 0 && await build(open) === laterId &&
+            (await value(open, 'memoResults')).includes('43 (38 to 51)'),
+            `${address}: its reload button takes the new version without asking, the reports kept`,
+            `${leavePrompts} prompts`);
       await context.close();
     }
     // Offline, the page kept for it still opens; a withdrawn page (its service worker replaced by

@@ -20,8 +20,18 @@ export function checker() {
 export const zalkScoreOf = (binary) => (...args) =>
   execFileSync(binary, args, { env: { LC_ALL: 'C' }, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
 
-export const ready = (page) =>
-  page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
+// The page has started. A loading page whose frame the browser replaces under it (a reload moved
+// to a new renderer process) is looked at again in its new frame; a page that never starts still
+// fails.
+export async function ready(page) {
+  const started = () => page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 20000 });
+  try {
+    await started();
+  } catch (error) {
+    if (!String(error).includes('detached')) throw error;
+    await started();
+  }
+}
 
 export const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -118,6 +118,14 @@ TEST_F(ZalkScoreStreams, NoTemporaryFileOutlivesASignal) {
     }
 }
 
+// AddressSanitizer reserves terabytes of address space at start, so under it the run goes
+// without the limit and the rest still holds.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string MemoryLimit;
+#else
+const std::string MemoryLimit = "ulimit -v 600000; ";
+#endif
+
 TEST_F(ZalkScoreStreams, WideRowsCostMemoryByTheirCellsWithinTheLimit) {
     // Rows dense in delimiters, and a header of millions of columns, under a memory limit that
     // a cell's cost without a bound would break.
@@ -127,8 +135,8 @@ TEST_F(ZalkScoreStreams, WideRowsCostMemoryByTheirCellsWithinTheLimit) {
         dense += wideRow;
     dense += "20,30\n";
     const std::string input = write("dense.csv", dense);
-    const ProcessResult r = runCommand("ulimit -v 600000; " + Program + " --csv " + input +
-                                       " --output " + path("out.csv"));
+    const ProcessResult r =
+        runCommand(MemoryLimit + Program + " --csv " + input + " --output " + path("out.csv"));
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(" rows rejected"), std::string::npos) << r.err;
     EXPECT_NE(readWholeFile(path("out.csv"))
@@ -138,8 +146,7 @@ TEST_F(ZalkScoreStreams, WideRowsCostMemoryByTheirCellsWithinTheLimit) {
 
     const std::string wideHeader =
         write("header.csv", "retrospective,prospective" + std::string(4200000, ',') + "\n20,30\n");
-    const ProcessResult header =
-        runCommand("ulimit -v 600000; " + Program + " --csv " + wideHeader);
+    const ProcessResult header = runCommand(MemoryLimit + Program + " --csv " + wideHeader);
     EXPECT_EQ(header.status, 3);
     EXPECT_EQ(header.err, "zalk-score: " + wideHeader +
                               " has a header row that is longer than 4,194,304 bytes or 65,536 "
@@ -150,7 +157,7 @@ TEST_F(ZalkScoreStreams, WideRowsCostMemoryByTheirCellsWithinTheLimit) {
     std::string exported = "retrospective,prospective" + empties + "\n";
     for (int i = 0; i < 300; ++i)
         exported += "20,30" + empties + "\n";
-    const ProcessResult sheet = runCommand("ulimit -v 600000; " + Program + " --csv " +
+    const ProcessResult sheet = runCommand(MemoryLimit + Program + " --csv " +
                                            write("sheet.csv", exported) + " >/dev/null");
     EXPECT_EQ(sheet.status, 0) << sheet.err;
     EXPECT_EQ(sheet.err, "zalk-score: 300 rows scored, 0 rows rejected\n");

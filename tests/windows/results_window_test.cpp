@@ -259,7 +259,10 @@ void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {
     QVERIFY(reader.waitForStarted());
     dialog.answers = {fifo};
     w.resultsButton("cmdSaveOutput")->click();
-    QVERIFY(reader.waitForFinished(15000));
+    // The window keeps handling events while it writes, so the reader may be seen to end then.
+    QVERIFY(reader.state() == QProcess::NotRunning || reader.waitForFinished(15000));
+    QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(reader.exitCode(), 0);
     QVERIFY(w.dialogs.messages.empty());
     QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     QVERIFY(reader.readAllStandardOutput().startsWith("\r\nZIREDEVEV.EXE: Scoring"));

@@ -39,14 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         ++expectedRows;
         FUZZ_CHECK(out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0);
-        const auto written =
-            records(std::string_view(out).substr(0, out.size() - 2), options.delimiter);
-        FUZZ_CHECK(written.size() == 1);
-        FUZZ_CHECK(written[0].fields.size() == width);
-        FUZZ_CHECK(scored == written[0].fields.back().empty());
+        // Read back where it stands in the output, after the header: at the start of a file its
+        // first bytes could be taken for a byte-order mark.
+        const auto written = records("h\r\n" + out.substr(0, out.size() - 2), options.delimiter);
+        FUZZ_CHECK(written.size() == 2);
+        const zalk::CsvRecord &line = written[1];
+        FUZZ_CHECK(line.fields.size() == width);
+        FUZZ_CHECK(scored == line.fields.back().empty());
         if (scored)
             for (std::size_t i = 0; i < header.fields.size(); ++i)
-                FUZZ_CHECK(written[0].fields[i] == zalk::GuardFormula(row.fields[i]));
+                FUZZ_CHECK(line.fields[i] == zalk::GuardFormula(row.fields[i]));
     }
     FUZZ_CHECK(scorer.scoredRows() + scorer.rejectedRows() == expectedRows);
     return 0;

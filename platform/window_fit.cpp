@@ -38,20 +38,20 @@ QScrollArea *ScrollingClient(QWidget *client) {
     return area;
 }
 
-void FitToScreen(QWidget *window, QSize designed) {
+void FitToScreen(QWidget *window, QSize fullSize) {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
-        window->setFixedSize(designed);
+        window->setFixedSize(fullSize);
         return;
     }
     const QSize room = screen->availableGeometry().size() - frameAround(window);
-    window->setFixedSize(std::min(designed.width(), std::max(room.width(), 1)),
-                         std::min(designed.height(), std::max(room.height(), 1)));
+    window->setFixedSize(std::min(fullSize.width(), std::max(room.width(), 1)),
+                         std::min(fullSize.height(), std::max(room.height(), 1)));
 }
 
-void PlaceOnScreen(QWidget *window, QSize designed) {
-    const auto place = [window, designed] {
-        FitToScreen(window, designed);
+void PlaceOnScreen(QWidget *window, QSize fullSize) {
+    const auto place = [window, fullSize] {
+        FitToScreen(window, fullSize);
         CenterOnScreen(window);
     };
     place();

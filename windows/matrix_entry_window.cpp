@@ -268,7 +268,7 @@ void MatrixEntryWindow::showEvent(QShowEvent *event) {
 void MatrixEntryWindow::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
     scrollArea_->setGeometry(rect());
-    // Smaller than designed, the window scrolls in whatever direction it must.
+    // Smaller than its full size, the window scrolls in whatever direction it must.
     if (width() < WindowWidth)
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (height() < WindowHeight)

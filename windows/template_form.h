@@ -115,7 +115,7 @@ class TfrmTemplate : public QWidget {
     MatrixValuesTable matrixValues_{};
     int matrixOrder_ = 0;
 
-    // The designed client area, in a scroll area where the screen is too small for it.
+    // The client area at its full size, in a scroll area where the screen is too small for it.
     QWidget *client_ = nullptr;
     QPlainTextEdit *DescripFld = nullptr;
     QFrame *Panel3 = nullptr;

@@ -161,9 +161,9 @@ void TfrmTemplateResults::createMenu() {
         if (!statusLine_->text().isEmpty())
             ShowStatus(statusLine_, QString());
     });
-    designedSize_ = QSize(ClientWidth, ClientHeight + bar->sizeHint().height() +
-                                           statusBar()->sizeHint().height());
-    setFixedSize(designedSize_);
+    fullSize_ = QSize(ClientWidth,
+                      ClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
+    setFixedSize(fullSize_);
 }
 
 void TfrmTemplateResults::FormCreate() {
@@ -172,7 +172,7 @@ void TfrmTemplateResults::FormCreate() {
 
 void TfrmTemplateResults::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
-        PlaceOnScreen(this, designedSize_);
+        PlaceOnScreen(this, fullSize_);
     QMainWindow::showEvent(event);
     activateWindow();
 }

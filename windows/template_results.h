@@ -91,8 +91,9 @@ class TfrmTemplateResults : public QMainWindow {
     void warnOfCharactersWithoutGlyph(const std::vector<ReportSection> &sections);
     // False, unless the user says to go on, when the document mixes reports of different cases.
     bool confirmMixedCases(const std::vector<ReportSection> &sections);
-    // True when the case register exists; else tells the user how reports come to be kept.
-    bool registerMade();
+    // The case register, opened; none when nothing has been kept yet (the user is told how
+    // reports come to be kept) or when it cannot be opened (the user is told why).
+    CaseRegister *existingRegister();
     // Keeps report `index` in the case register when that is on, telling the user of a failure.
     void keepReport(std::size_t index);
     // Moves the caret to `position` and scrolls so that its line is the first shown.
@@ -100,7 +101,7 @@ class TfrmTemplateResults : public QMainWindow {
 
     Dialogs &dialogs_;
     ResultsDevices devices_;
-    QSize designedSize_; // the client with the menu and the status line
+    QSize fullSize_; // the client with the menu and the status line
     QString lastSavePath_;
     QString lastPdfPath_;
     QPlainTextEdit *memoResults = nullptr;

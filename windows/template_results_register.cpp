@@ -49,24 +49,24 @@ void TfrmTemplateResults::keepReport(std::size_t index) {
     Succeeded(dialogs_, keeper_.keep(index, sections_->computed()[index]));
 }
 
-bool TfrmTemplateResults::registerMade() {
-    if (QFileInfo::exists(keeper_.registerPath()))
-        return true;
-    // Not a failure: nothing has been kept yet.
-    dialogs_.information("No report has been kept in the case register yet. Turn on \"Keep reports "
-                         "in the case register\" in this menu: every Compute whose report has a "
-                         "case identifier is then kept.");
-    return false;
+CaseRegister *TfrmTemplateResults::existingRegister() {
+    if (!QFileInfo::exists(keeper_.registerPath())) {
+        // Not a failure: nothing has been kept yet.
+        dialogs_.information("No report has been kept in the case register yet. Turn on \"Keep "
+                             "reports in the case register\" in this menu: every Compute whose "
+                             "report has a case identifier is then kept.");
+        return nullptr;
+    }
+    const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
+    return Succeeded(dialogs_, opened.outcome()) ? opened.value() : nullptr;
 }
 
 void TfrmTemplateResults::mnuCasesClick() {
-    if (!registerMade())
-        return;
-    const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
-    if (!Succeeded(dialogs_, opened.outcome()))
+    CaseRegister *caseRegister = existingRegister();
+    if (!caseRegister)
         return;
     if (!casesWindow_) {
-        casesWindow_ = new CasesWindow(*opened.value(), dialogs_, devices_.saveDialog, this);
+        casesWindow_ = new CasesWindow(*caseRegister, dialogs_, devices_.saveDialog, this);
         casesWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
     casesWindow_->show();
@@ -75,10 +75,8 @@ void TfrmTemplateResults::mnuCasesClick() {
 }
 
 void TfrmTemplateResults::mnuBackUpRegisterClick() {
-    if (!registerMade())
-        return;
-    const Result<CaseRegister *> opened = keeper_.openRegister(CaseRegister::Missing::Fail);
-    if (!Succeeded(dialogs_, opened.outcome()))
+    CaseRegister *caseRegister = existingRegister();
+    if (!caseRegister)
         return;
     const QString proposed =
         QStringLiteral("case-register-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate));
@@ -86,7 +84,7 @@ void TfrmTemplateResults::mnuBackUpRegisterClick() {
         AskExportPath(this, devices_.saveDialog, dialogs_, proposed, QStringLiteral("sqlite"));
     if (path.isEmpty())
         return;
-    const Outcome copied = opened.value()->backUp(path);
+    const Outcome copied = caseRegister->backUp(path);
     showOutcome(copied.ok() ? Result<QString>(
                                   QStringLiteral("Register backed up to %1").arg(ShownPath(path)))
                             : Result<QString>(copied));

@@ -21,6 +21,25 @@ std::unique_ptr<CaseRegister> openRegister(const QString &path, CaseRegister::Mi
     return std::move(opened.value());
 }
 
+// A case's visits, with Scored; or, said why, FileProblem when the register cannot be read and
+// EntryRejected when it has no such case.
+struct CaseVisits {
+    int status = Scored;
+    std::vector<zalk::CaseVisit> visits;
+};
+CaseVisits visitsOfKnownCase(const CaseRegister &caseRegister, const QString &caseId) {
+    const auto visits = caseRegister.visitsOf(caseId.toStdString());
+    if (!visits.ok()) {
+        TellUser(QString::fromStdString(visits.reason()));
+        return {FileProblem, {}};
+    }
+    if (visits.value().empty()) {
+        TellUser(QStringLiteral("there is no case %1 in the case register").arg(caseId));
+        return {EntryRejected, {}};
+    }
+    return {Scored, visits.value()};
+}
+
 QString line(const zalk::CaseEntry &entry) {
     return QStringLiteral("%1: %2, the last on %3%4\n")
         .arg(QString::fromStdString(entry.caseId),
@@ -66,23 +85,15 @@ int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm 
     if (!opened)
         return FileProblem;
     const std::string id = caseId.toStdString();
-    const auto visits = opened->visitsOf(id);
-    if (!visits.ok()) {
-        TellUser(QString::fromStdString(visits.reason()));
-        return FileProblem;
-    }
-    if (visits.value().empty()) {
-        TellUser(QStringLiteral("there is no case %1 in the case register").arg(caseId));
-        return EntryRejected;
-    }
+    const CaseVisits visits = visitsOfKnownCase(*opened, caseId);
+    if (visits.status != Scored)
+        return visits.status;
     if (form == HistoryForm::Document)
-        return WriteDocument(documentPath, zalk::CaseDocumentSections(visits.value()))
-                   ? Scored
-                   : FileProblem;
-    const std::string text = form == HistoryForm::Csv ? zalk::CaseHistoryCsv(visits.value())
-                             : form == HistoryForm::Json
-                                 ? zalk::CaseHistoryJson(id, visits.value())
-                                 : zalk::CaseHistoryText(id, visits.value());
+        return WriteDocument(documentPath, zalk::CaseDocumentSections(visits.visits)) ? Scored
+                                                                                      : FileProblem;
+    const std::string text = form == HistoryForm::Csv    ? zalk::CaseHistoryCsv(visits.visits)
+                             : form == HistoryForm::Json ? zalk::CaseHistoryJson(id, visits.visits)
+                                                         : zalk::CaseHistoryText(id, visits.visits);
     return PrintToStandardOutput(QString::fromStdString(text).toLocal8Bit(),
                                  QStringLiteral("history"))
                ? Scored
@@ -93,15 +104,8 @@ int DeleteCase(const QString &registerPath, const QString &caseId) {
     const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
     if (!opened)
         return FileProblem;
-    const auto visits = opened->visitsOf(caseId.toStdString());
-    if (!visits.ok()) {
-        TellUser(QString::fromStdString(visits.reason()));
-        return FileProblem;
-    }
-    if (visits.value().empty()) {
-        TellUser(QStringLiteral("there is no case %1 in the case register").arg(caseId));
-        return EntryRejected;
-    }
+    if (const int status = visitsOfKnownCase(*opened, caseId).status; status != Scored)
+        return status;
     const zalk::Outcome deleted = opened->deleteCase(caseId.toStdString());
     if (deleted.ok())
         return Scored;

@@ -1,4 +1,4 @@
-// The windows on a screen of 1280 x 1024 pixels, at the scale this test is run with: as designed
+// The windows on a screen of 1280 x 1024 pixels, at the scale this test is run with: at full size
 // where they fit, and never beyond the screen's available area where they do not (a scale of 2
 // leaves 640 x 512 to lay them out in), every control still reachable.
 #include "window_fixture.h"
@@ -24,14 +24,14 @@ class ScreenFitTest : public QObject {
 };
 
 namespace {
-void checkFits(QWidget *window, QSize designed, bool scaled) {
+void checkFits(QWidget *window, QSize fullSize, bool scaled) {
     const QRect room = window->screen()->availableGeometry();
     QVERIFY2(room.contains(window->frameGeometry()), qPrintable(window->objectName()));
     auto *scroll = window->findChild<QScrollArea *>("clientScroll");
     QVERIFY(scroll);
-    QCOMPARE(scroll->widget()->size(), designed); // the controls keep their designed places
+    QCOMPARE(scroll->widget()->size(), fullSize); // the controls keep their places
     if (scaled) {
-        QVERIFY(window->width() < designed.width() || window->height() < designed.height());
+        QVERIFY(window->width() < fullSize.width() || window->height() < fullSize.height());
         QVERIFY(scroll->verticalScrollBar()->isVisible());
     } else {
         QVERIFY(!scroll->verticalScrollBar()->isVisible());

@@ -13,7 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libsqlite3-dev
   poppler-utils qpdf mupdf-tools ghostscript locales
   cups cups-client libcups2-dev
-  dpkg-dev debhelper devscripts desktop-file-utils appstream lintian file git qt6-qpa-plugins
+  dpkg-dev debhelper devscripts desktop-file-utils appstream lintian autopkgtest man-db file git qt6-qpa-plugins
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen
   chromium firefox-esr
   xvfb xauth x11-utils xdotool openbox

@@ -64,7 +64,7 @@ DataFileReader::DataFileReader(std::string text) : text_(std::move(text)) {
         text_.resize(mark);
 }
 
-double DataFileReader::readValue() {
+Result<double> DataFileReader::readValue() {
     while (position_ < text_.size() && isSeparator(text_[position_]))
         ++position_;
     if (position_ >= text_.size())
@@ -75,7 +75,7 @@ double DataFileReader::readValue() {
         ++position_;
     double value = 0;
     if (!parseNumber(text_.substr(start, position_ - start), value))
-        throw DataFileError("Invalid numeric input");
+        return Outcome::Failed("Invalid numeric input");
     return value;
 }
 
@@ -95,59 +95,84 @@ std::string notAnInteger(const std::optional<std::string> &field) {
     return "'" + field.value_or(std::string()) + "' is not a valid integer value";
 }
 
-void restoreInputs(DataFileReader &reader, int remembered, RestoredData &data) {
-    for (int k = 1; k <= InputFieldCount; ++k)
-        if (IsInputRowVisible(k, remembered))
-            data.inputs[k - 1] = FormatGeneral6(reader.readValue());
+Outcome restoreInputs(DataFileReader &reader, int remembered, RestoredData &data) {
+    for (int k = 1; k <= InputFieldCount; ++k) {
+        if (!IsInputRowVisible(k, remembered))
+            continue;
+        const Result<double> value = reader.readValue();
+        if (!value.ok())
+            return value.outcome();
+        data.inputs[k - 1] = FormatGeneral6(value.value());
+    }
+    return Outcome::Done();
 }
 
-void restoreGrid(DataFileReader &reader, RestoredData &data) {
+// The grid's size, from fields 1 and 2 as restored.
+Result<RestoredData::GridSize> gridSizeIn(const RestoredData &data) {
     const auto columns = wholeNumberIn(data.inputs[0]);
     if (!columns)
-        throw DataFileError(notAnInteger(data.inputs[0]));
+        return Outcome::Failed(notAnInteger(data.inputs[0]));
     const auto rows = wholeNumberIn(data.inputs[1]);
     if (!rows)
-        throw DataFileError(notAnInteger(data.inputs[1]));
+        return Outcome::Failed(notAnInteger(data.inputs[1]));
     if (*columns < 0 || *rows < 0 || *columns > MaxGridColumns || *rows > MaxGridRows)
-        throw DataFileError("The data file asks for an item grid of " + std::to_string(*columns) +
-                            " columns and " + std::to_string(*rows) + " rows; 0 to " +
-                            std::to_string(MaxGridColumns) + " columns and 0 to " +
-                            std::to_string(MaxGridRows) + " rows can be shown.");
-    data.gridSize = RestoredData::GridSize{*columns, *rows};
-    for (int r = 0; r < *rows; ++r) {
-        data.gridCells.emplace_back();
-        for (int c = 1; c <= *columns; ++c)
-            data.gridCells.back().push_back(FormatGeneral6(reader.readValue()));
-    }
-    data.gridComplete = true;
+        return Outcome::Failed(
+            "The data file asks for an item grid of " + std::to_string(*columns) + " columns and " +
+            std::to_string(*rows) + " rows; 0 to " + std::to_string(MaxGridColumns) +
+            " columns and 0 to " + std::to_string(MaxGridRows) + " rows can be shown.");
+    return RestoredData::GridSize{*columns, *rows};
 }
 
-void restoreMatrix(DataFileReader &reader, RestoredData &data) {
+Outcome restoreGrid(DataFileReader &reader, RestoredData &data) {
+    const Result<RestoredData::GridSize> size = gridSizeIn(data);
+    if (!size.ok())
+        return size.outcome();
+    data.gridSize = size.value();
+    for (int r = 0; r < size.value().rows; ++r) {
+        data.gridCells.emplace_back();
+        for (int c = 1; c <= size.value().columns; ++c) {
+            const Result<double> value = reader.readValue();
+            if (!value.ok())
+                return value.outcome();
+            data.gridCells.back().push_back(FormatGeneral6(value.value()));
+        }
+    }
+    data.gridComplete = true;
+    return Outcome::Done();
+}
+
+Outcome restoreMatrix(DataFileReader &reader, RestoredData &data) {
     const auto &orderField = data.inputs[MatrixOrderField - 1];
     const auto order = wholeNumberIn(orderField);
     if (!order)
-        throw DataFileError(notAnInteger(orderField));
+        return Outcome::Failed(notAnInteger(orderField));
     for (int j = 1; j <= std::min(*order, MaxMatrixOrder); ++j)
         for (int c = 1; c <= j; ++c) {
-            const double value = reader.readValue();
-            data.matrixEntries.push_back({c, j, c == j ? 1.0 : value});
+            const Result<double> value = reader.readValue();
+            if (!value.ok())
+                return value.outcome();
+            data.matrixEntries.push_back({c, j, c == j ? 1.0 : value.value()});
         }
     data.matrixComplete = true;
+    return Outcome::Done();
+}
+
+Outcome restore(DataFileReader &reader, const WorksheetSettings &settings, RestoredData &data) {
+    if (Outcome inputs = restoreInputs(reader, settings.RememberedInputCount, data); !inputs.ok())
+        return inputs;
+    if (settings.UseItemGrid)
+        if (Outcome grid = restoreGrid(reader, data); !grid.ok())
+            return grid;
+    if (settings.UseMatrix)
+        return restoreMatrix(reader, data);
+    return Outcome::Done();
 }
 } // namespace
 
 RestoredData ParseDataFile(std::string_view text, const WorksheetSettings &settings) {
     RestoredData data;
     DataFileReader reader{std::string(text.substr(0, MaxDataFileBytes))};
-    try {
-        restoreInputs(reader, settings.RememberedInputCount, data);
-        if (settings.UseItemGrid)
-            restoreGrid(reader, data);
-        if (settings.UseMatrix)
-            restoreMatrix(reader, data);
-    } catch (const DataFileError &problem) {
-        data.problem = problem.what();
-    }
+    data.read = restore(reader, settings, data);
     return data;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "outcome.h"
 #include "program_config.h"
 #include "worksheet_settings.h"
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,19 +30,13 @@ struct DataFileContent {
 // followed by a blank, then the matrix's lower triangle as " %1.3f" values.
 std::string FormatDataFile(const DataFileContent &content);
 
-// A word of the data file that is not a number.
-class DataFileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // Reads the data file's words one at a time as numbers. Characters of code 32 or below
 // separate words, code 26 ends the file, and past the end every value reads as 0.
 class DataFileReader {
   public:
     explicit DataFileReader(std::string text);
-    // Throws DataFileError("Invalid numeric input") for a word that is not a number.
-    double readValue();
+    // Fails with "Invalid numeric input" for a word that is not a number.
+    Result<double> readValue();
 
   private:
     std::string text_;
@@ -75,9 +69,9 @@ struct RestoredData {
     };
     std::vector<MatrixEntry> matrixEntries;
     bool matrixComplete = false;
-    // Empty when the whole file was read; otherwise what stopped it, as the user is told.
-    std::string problem;
-    bool complete() const { return problem.empty(); }
+    // Done when the whole file was read; otherwise what stopped it, as the user is told.
+    Outcome read = Outcome::Done();
+    bool complete() const { return read.ok(); }
 };
 
 // Reads the data file's text as the worksheet with these settings restores it: the first

@@ -12,10 +12,13 @@ namespace {
 // Any bytes: every value read is a finite number, or the reader says the word is not one.
 void readAnything(const std::string &text) {
     zalk::DataFileReader reader(text);
-    try {
-        for (int i = 0; i < 64; ++i)
-            FUZZ_CHECK(std::isfinite(reader.readValue()));
-    } catch (const zalk::DataFileError &) {
+    for (int i = 0; i < 64; ++i) {
+        const zalk::Result<double> value = reader.readValue();
+        if (!value.ok()) {
+            FUZZ_CHECK(value.reason() == "Invalid numeric input");
+            return;
+        }
+        FUZZ_CHECK(std::isfinite(value.value()));
     }
 }
 
@@ -37,13 +40,17 @@ void roundTrip(const std::uint8_t *data, std::size_t size) {
         for (int j = 1; j <= i; ++j)
             content.matrix[i][j] = std::sin(static_cast<double>(data[(i * 31 + j) % size]));
     zalk::DataFileReader reader(zalk::FormatDataFile(content));
+    const auto next = [&reader] {
+        const zalk::Result<double> value = reader.readValue();
+        FUZZ_CHECK(value.ok());
+        return value.value();
+    };
     for (const std::string &text : content.inputs)
-        FUZZ_CHECK(reader.readValue() == std::stod(text));
+        FUZZ_CHECK(next() == std::stod(text));
     for (int i = 1; i <= content.matrixOrder; ++i)
         for (int j = 1; j <= i; ++j)
-            FUZZ_CHECK(reader.readValue() ==
-                       std::stod(zalk::FormatFixed(content.matrix[i][j], 1, 3)));
-    FUZZ_CHECK(reader.readValue() == 0); // past the end
+            FUZZ_CHECK(next() == std::stod(zalk::FormatFixed(content.matrix[i][j], 1, 3)));
+    FUZZ_CHECK(next() == 0); // past the end
 }
 
 // The worksheet's reading under settings taken from the first byte: only remembered fields are

@@ -49,7 +49,7 @@ Outcome TfrmTemplate::readPreviousData() {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), settings_);
     restore(data);
     if (!data.complete())
-        return Outcome::Failed(data.problem);
+        return data.read;
     previousDataFound_ = true;
     return Outcome::Done();
 }

@@ -24,18 +24,20 @@ TEST(FormatDataFile, InputsThenGridThenMatrix) {
 
 TEST(DataFileReader, ReadsWordsAsNumbersAndZeroPastTheEnd) {
     DataFileReader reader("25.50 \r\n007\t-1e2 +3 \x1a 99");
-    EXPECT_EQ(reader.readValue(), 25.5);
-    EXPECT_EQ(reader.readValue(), 7);
-    EXPECT_EQ(reader.readValue(), -100);
-    EXPECT_EQ(reader.readValue(), 3);
-    EXPECT_EQ(reader.readValue(), 0); // code 26 ends the file
-    EXPECT_EQ(reader.readValue(), 0);
+    // code 26 ends the file; past the end every value is 0
+    for (double expected : {25.5, 7.0, -100.0, 3.0, 0.0, 0.0}) {
+        const Result<double> value = reader.readValue();
+        ASSERT_TRUE(value.ok()) << expected;
+        EXPECT_EQ(value.value(), expected);
+    }
 }
 
 TEST(DataFileReader, AWordThatIsNotANumberIsAnError) {
     for (const char *text : {"abc", "1,5", "inf", "nan", "5x"}) {
         DataFileReader reader(text);
-        EXPECT_THROW(reader.readValue(), DataFileError) << text;
+        const Result<double> value = reader.readValue();
+        ASSERT_FALSE(value.ok()) << text;
+        EXPECT_EQ(value.reason(), "Invalid numeric input");
     }
 }
 
@@ -74,19 +76,19 @@ TEST(ParseDataFile, RestoresTheRememberedFieldsByPosition) {
 
 TEST(ParseDataFile, LoadErrorsStopWhereTheyAreFoundAndKeepWhatWasRead) {
     const RestoredData word = ParseDataFile("20 x 5", withRemembered(3));
-    EXPECT_EQ(word.problem, "Invalid numeric input");
+    EXPECT_EQ(word.read.reason(), "Invalid numeric input");
     EXPECT_EQ(word.inputs, (Inputs{"20"}));
 
     const RestoredData size = ParseDataFile("2.5 3", withRemembered(2, true));
-    EXPECT_EQ(size.problem, "'2.5' is not a valid integer value");
+    EXPECT_EQ(size.read.reason(), "'2.5' is not a valid integer value");
     EXPECT_FALSE(size.gridSize);
 
     // Fields not restored are empty, so their size is not a whole number either.
-    EXPECT_EQ(ParseDataFile("", withRemembered(0, false, true)).problem,
+    EXPECT_EQ(ParseDataFile("", withRemembered(0, false, true)).read.reason(),
               "'' is not a valid integer value");
 
     const RestoredData cell = ParseDataFile("2 2 1 x", withRemembered(2, true));
-    EXPECT_EQ(cell.problem, "Invalid numeric input");
+    EXPECT_EQ(cell.read.reason(), "Invalid numeric input");
     EXPECT_EQ(cell.gridCells, (std::vector<std::vector<std::string>>{{"1"}}));
     EXPECT_FALSE(cell.gridComplete);
 }
@@ -111,7 +113,7 @@ TEST(ParseDataFile, GridAndMatrixSections) {
 
     for (const char *size : {"101 2", "2 1001", "-1 2", "2 -3"}) {
         const RestoredData refused = ParseDataFile(size, withRemembered(2, true));
-        EXPECT_NE(refused.problem.find("; 0 to 100 columns and 0 to 1000 rows can be shown."),
+        EXPECT_NE(refused.read.reason().find("; 0 to 100 columns and 0 to 1000 rows can be shown."),
                   std::string::npos)
             << size;
         EXPECT_FALSE(refused.gridSize) << size;
@@ -130,7 +132,7 @@ TEST(ParseDataFile, WhatTheWriterWritesReadsBack) {
     content.matrix[2][1] = 0.2504;
     content.matrix[2][2] = 1;
     const RestoredData data = ParseDataFile(FormatDataFile(content), withRemembered(8, true, true));
-    ASSERT_TRUE(data.complete()) << data.problem;
+    ASSERT_TRUE(data.complete()) << data.read.reason();
     EXPECT_EQ(data.inputs, (Inputs{"2", "2", "10", "1", "1", "1", "1", "2"}));
     EXPECT_EQ(data.gridCells, content.gridCells);
     ASSERT_EQ(data.matrixEntries.size(), 3u);
@@ -144,7 +146,7 @@ TEST(ParseDataFile, GridCellsWithBlanksOrLongerThanAWordReadBackInTheirPlace) {
     const std::string longCell = "1." + std::string(80, '5');
     content.gridCells = {{"1 2", longCell}, {" 3\t", "4"}};
     const RestoredData data = ParseDataFile(FormatDataFile(content), withRemembered(2, true));
-    ASSERT_TRUE(data.complete()) << data.problem;
+    ASSERT_TRUE(data.complete()) << data.read.reason();
     EXPECT_EQ(data.gridCells,
               (std::vector<std::vector<std::string>>{{"12", "1.55556"}, {"3", "4"}}));
 }

@@ -32,25 +32,19 @@ INSTANTIATE_TEST_SUITE_P(Worked, NormalCdfValues,
                                          CdfCase{3, 0.9986500993}, CdfCase{8, 0.9999999995},
                                          CdfCase{11 / 4.642, 0.991097948}));
 
-// Where the refinement stops decides the last bits of every figure: Simpson's value of the
-// stage at which the change fell below one part in a million, no stage earlier or later.
-TEST(SimpsonIntegral, StopsAtTheFirstStageWithinTheTolerance) {
+// Where the refinement stops decides the last bits of every figure. These are the values, to the
+// bit, of the stage at which Simpson's estimate changed by less than one part in a million; with
+// one part in a hundred thousand, or in ten million, each of them comes out different.
+TEST(SimpsonIntegral, StopsAtTheFirstStageWithinOnePartInAMillion) {
     struct Case {
         double x;
-        int stages;
+        double integral;
     };
-    for (const Case c : {Case{0.001, 3}, Case{3, 7}}) {
-        TrapezoidRule rule(0, c.x);
-        std::vector<double> simpson;
-        double trapezoid = rule.nextStage();
-        for (int stage = 2; stage <= c.stages + 1; ++stage) {
-            const double next = rule.nextStage();
-            simpson.push_back((4 * next - trapezoid) / 3);
-            trapezoid = next;
-        }
+    for (const Case c : {Case{0.5, 0x1.881d78de38b1p-3}, Case{1.0, 0x1.5d897a4a4466fp-2},
+                         Case{1.96, 0x1.e666f31d2d20bp-2}}) {
         KeptWarnings warnings;
-        EXPECT_EQ(SimpsonIntegral(0, c.x, warnings.handler), simpson[c.stages - 2]) << c.x;
-        EXPECT_NE(simpson[c.stages - 2], simpson[c.stages - 1]) << c.x;
+        EXPECT_EQ(SimpsonIntegral(0, c.x, warnings.handler), c.integral) << c.x;
+        EXPECT_TRUE(warnings.texts.empty());
     }
 }
 

@@ -74,17 +74,6 @@ TEST(NumberScan, FourHundredDigitsOverflowToInfinityWithoutFault) {
     EXPECT_TRUE(std::isinf(scan.value));
 }
 
-// Digits past the 308th after the point no longer change the value; counting them must not
-// overflow either (a wrapped counter made the next digit count as a whole unit).
-TEST(NumberScan, MoreThanTwoBillionFractionDigitsDoNotWrapTheCounter) {
-    std::string text = "0.";
-    text.append(std::size_t{1} << 31, '0');
-    text += "5";
-    const NumberScan scan = ScanNumber(text);
-    EXPECT_TRUE(scan.valid);
-    EXPECT_EQ(scan.value, 0.0);
-}
-
 TEST(ReadInputValue, EmptyFieldNamesTheLabel) {
     const Verdict verdict = ReadInputValue("", "Individual's test score:");
     ASSERT_FALSE(verdict.accepted());

@@ -20,9 +20,13 @@ double placeValue(int k) {
     return k <= largestIntegerPower ? static_cast<double>(IntPower(10, k)) : std::pow(10.0, k);
 }
 
+// The frame a message puts around the field it names and what the field holds.
+std::string framed(const std::string &label, const std::string &shown) {
+    return shown.empty() ? "(  " + label + "  )" : "(  " + label + "  " + shown + "  )";
+}
+
 std::string quoted(const std::string &label, const std::string &shown) {
-    return shown.empty() ? "(  " + label + "  )"
-                         : "(  " + label + "  " + ShortenedForMessage(shown) + "  )";
+    return framed(label, ShortenedForMessage(shown));
 }
 
 // A value as a message shows it, with three decimals. A value beyond a double's range (an
@@ -43,7 +47,7 @@ std::string threeDecimals(double value) {
 const std::string InputErrorHeading = "INPUT ERROR";
 
 std::string InputErrorAboutValue(const std::string &label, double value) {
-    return InputErrorHeading + LineBreak + "(  " + label + "  " + threeDecimals(value) + "  )";
+    return InputErrorHeading + LineBreak + framed(label, threeDecimals(value));
 }
 
 Rejection warning(std::string text) {

@@ -77,4 +77,19 @@ bool AskHowToPrint(QPrinter &printer, int pageCount, QWidget *parent, Dialogs &d
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString PrintTargetName(const QPrinter &printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? ShownPath(printer.outputFileName())
+                                                         : printer.printerName();
+}
+
+QString PrintedToFile(const QPrinter &printer) {
+    return QStringLiteral("Printed to %1").arg(PrintTargetName(printer));
+}
+
+Outcome PrintingFailed(const QPrinter &printer, const QString &reason) {
+    return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
+                               .arg(PrintTargetName(printer), reason)
+                               .toStdString());
+}
+
 } // namespace zalk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 
 #include <optional>
@@ -22,5 +24,14 @@ bool AskHowToPrint(QPrinter &printer, int pageCount, QWidget *parent, Dialogs &d
 // Why `path` cannot be printed to, in the words the user is shown; nothing when it can (a new
 // file, a file to replace, a FIFO or a device).
 std::optional<std::string> PrintFileProblem(const QString &path);
+
+// Where `printer` sends its pages, for the user: the file a print to file writes, or the printer.
+QString PrintTargetName(const QPrinter &printer);
+
+// What a finished print to file tells.
+QString PrintedToFile(const QPrinter &printer);
+
+// A print that failed for `reason`, told alike whichever way the pages went.
+Outcome PrintingFailed(const QPrinter &printer, const QString &reason);
 
 } // namespace zalk

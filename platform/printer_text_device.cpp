@@ -1,5 +1,6 @@
 #include "printer_text_device.h"
 
+#include "print_dialog.h"
 #include "print_layout.h"
 #include "print_service.h"
 
@@ -22,15 +23,8 @@ bool printsToPrinter(const QPrinter &printer) {
     return printer.outputFormat() == QPrinter::NativeFormat;
 }
 
-QString printerName(const QPrinter &printer) {
-    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                         : printer.printerName();
-}
-
 Outcome printerFailed(const QPrinter &printer, const char *what) {
-    return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
-                               .arg(printerName(printer), QString::fromLatin1(what))
-                               .toStdString());
+    return PrintingFailed(printer, QString::fromLatin1(what));
 }
 
 PrintMetrics metricsFor(const QFontMetrics &font, const QFontMetricsF &exact, const QRect &page) {
@@ -73,7 +67,7 @@ Result<QString> printPlainText(QPrinter &printer, const QString &text, const QFo
     if (!painter.end())
         return printerFailed(printer, "the document could not be finished");
     if (!printsToPrinter(printer))
-        return QStringLiteral("Printed to %1").arg(printerName(printer));
+        return PrintedToFile(printer);
     const Result<int> job = CheckJobAccepted(printer.printerName());
     if (!job.ok())
         return job.outcome();

@@ -1,6 +1,5 @@
 #include "report_printing.h"
 
-#include "native_path.h"
 #include "print_dialog.h"
 #include "print_service.h"
 #include "report_document.h"
@@ -59,14 +58,12 @@ Result<QString> printWith(const QPrinter &printer, const std::vector<ReportSecti
     const Result<QByteArray> pdf =
         ReportDocumentPdf(sections, printer.pageRanges(), printer.pageLayout().pageSize());
     if (!pdf.ok())
-        return Outcome::Failed(QStringLiteral("Printing on %1 failed: %2.")
-                                   .arg(printer.printerName(), QString::fromStdString(pdf.reason()))
-                                   .toStdString());
+        return PrintingFailed(printer, QString::fromStdString(pdf.reason()));
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString path = printer.outputFileName();
         if (const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value()); !written.ok())
             return written;
-        return QStringLiteral("Printed to %1").arg(ShownPath(path));
+        return PrintedToFile(printer);
     }
     const Result<int> job = SubmitPdfJob(printer.printerName(), pdf.value(), jobOptions(printer));
     if (!job.ok())

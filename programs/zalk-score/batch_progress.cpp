@@ -1,6 +1,7 @@
 #include "batch_progress.h"
 
 #include "number_format.h"
+#include "program_messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,7 @@ void BatchProgress::update(std::uint64_t rows, std::int64_t bytesRead) {
     if (now < next_)
         return;
     next_ = now + Interval;
-    std::string line = "zalk-score: ";
+    std::string line = MessagePrefix;
     if (rows == 0) {
         line += "waiting for input";
     } else {

@@ -8,9 +8,8 @@
 #include <unistd.h>
 
 void TellUser(const QString &text) {
-    std::fputs(
-        (QStringLiteral("zalk-score: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(),
-        stderr);
+    std::fputs((QLatin1String(MessagePrefix) + text + QLatin1Char('\n')).toLocal8Bit().constData(),
+               stderr);
     std::fflush(stderr);
 }
 

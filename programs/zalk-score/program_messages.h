@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// How every line zalk-score writes on standard error starts.
+inline constexpr char MessagePrefix[] = "zalk-score: ";
+
 // What zalk-score says on standard error, one line each, after its name: "zalk-score: <text>".
 void TellUser(const QString &text);
 

@@ -2,12 +2,12 @@
 
 #include "batch_scoring.h"
 #include "csv.h"
+#include "json_text.h"
 #include "number_format.h"
 #include "score_figures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace zalk {
 
@@ -43,37 +43,6 @@ std::string joined(const std::vector<std::string> &lines) {
     for (const std::string &line : lines)
         text += (text.empty() ? "" : "\n") + line;
     return text;
-}
-
-std::string jsonString(const std::string &text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonStrings(const std::vector<std::string> &lines) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out += (i ? "," : "") + jsonString(lines[i]);
-    return out + "]";
 }
 
 // The cells of one visit in the order of CaseHistoryColumns(): text first, then the figures.
@@ -272,7 +241,7 @@ std::string CaseHistoryCsv(const std::vector<CaseVisit> &visits) {
 }
 
 std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVisit> &visits) {
-    std::string out = "{\"case_id\":" + jsonString(caseId) + ",\"visits\":[";
+    std::string out = "{\"case_id\":" + JsonString(caseId) + ",\"visits\":[";
     for (std::size_t v = 0; v < visits.size(); ++v) {
         const VisitCells cells = cellsOf(caseId, visits[v], v + 1);
         out += v ? ",\n{" : "\n{";
@@ -282,16 +251,16 @@ std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVis
                 continue;
             const bool number =
                 name == "visit" || name == "revision" || (name == "age" && !value.empty());
-            out += (first ? "" : ",") + jsonString(name) + ":" +
+            out += (first ? "" : ",") + JsonString(name) + ":" +
                    (number          ? value
                     : name == "age" ? "null"
-                                    : jsonString(value));
+                                    : JsonString(value));
             first = false;
         }
         for (const auto &[name, value] : cells.figures)
-            out += "," + jsonString(name) + ":" + value;
-        out += ",\"notes\":" + jsonStrings(visits[v].current().notes);
-        out += ",\"report\":" + jsonStrings(visits[v].current().reportLines) + "}";
+            out += "," + JsonString(name) + ":" + value;
+        out += ",\"notes\":" + JsonStrings(visits[v].current().notes);
+        out += ",\"report\":" + JsonStrings(visits[v].current().reportLines) + "}";
     }
     return out + "\n]}\n";
 }

@@ -6,6 +6,7 @@
 #include "clinical_report.h"
 #include "csv.h"
 #include "entry_checks.h"
+#include "json_text.h"
 #include "program_config.h"
 #include "score_figures.h"
 
@@ -20,50 +21,10 @@
 namespace {
 std::string result;
 
-std::string quoted(const std::string &text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string list(const std::vector<std::string> &items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i ? "," : "") + quoted(items[i]);
-    return out + "]";
-}
-
 std::string rejection(const zalk::Rejection &refused) {
     return "{\"accepted\":false,\"field\":" + std::to_string(refused.field) +
            ",\"beep\":" + (refused.beep ? "true" : "false") +
-           ",\"message\":" + quoted(refused.text) + "}";
+           ",\"message\":" + zalk::JsonString(refused.text) + "}";
 }
 
 std::vector<std::string> lines(const char *text) {
@@ -86,7 +47,7 @@ std::string profile(const zalk::ScaleScores &scores) {
     std::string out = "{\"scales\":[";
     const auto scales = zalk::ProfileScales(scores);
     for (std::size_t i = 0; i < scales.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"name\":" + quoted(scales[i].name) +
+        out += std::string(i ? "," : "") + "{\"name\":" + zalk::JsonString(scales[i].name) +
                ",\"t\":" + std::to_string(static_cast<int>(scales[i].t)) +
                ",\"lower\":" + std::to_string(static_cast<int>(scales[i].lower)) +
                ",\"upper\":" + std::to_string(static_cast<int>(scales[i].upper)) + "}";
@@ -115,18 +76,19 @@ ZALK_EXPORT(zalk_free) void zalkFree(char *memory) {
 // The texts the page shows: the title, the description, the notes caption and the labels of the
 // two fields in use.
 ZALK_EXPORT(zalk_texts) const char *zalkTexts() {
-    return done("{\"title\":" + quoted(std::string(zalk::ProgramTitle)) +
-                ",\"description\":" + quoted(std::string(zalk::Description())) +
-                ",\"notesCaption\":" + quoted(std::string(zalk::NotesCaption)) + ",\"labels\":" +
-                list({std::string(zalk::InputLabels[0]), std::string(zalk::InputLabels[1])}) +
-                ",\"maxInputLength\":" + std::to_string(zalk::MaxInputLength) +
-                ",\"notesMaxLength\":" + std::to_string(zalk::NotesMaxLength) + "}");
+    return done(
+        "{\"title\":" + zalk::JsonString(std::string(zalk::ProgramTitle)) +
+        ",\"description\":" + zalk::JsonString(std::string(zalk::Description())) +
+        ",\"notesCaption\":" + zalk::JsonString(std::string(zalk::NotesCaption)) + ",\"labels\":" +
+        zalk::JsonStrings({std::string(zalk::InputLabels[0]), std::string(zalk::InputLabels[1])}) +
+        ",\"maxInputLength\":" + std::to_string(zalk::MaxInputLength) +
+        ",\"notesMaxLength\":" + std::to_string(zalk::NotesMaxLength) + "}");
 }
 
 // The lines that say which program, version and norms made the figures, as the clinical
 // document's footer says them, with the report's decimal separator.
 ZALK_EXPORT(zalk_provenance) const char *zalkProvenance(const char *decimalSeparator) {
-    return done("{\"lines\":" + list(zalk::ProvenanceLines(decimalSeparator)) + "}");
+    return done("{\"lines\":" + zalk::JsonStrings(zalk::ProvenanceLines(decimalSeparator)) + "}");
 }
 
 // The key filter's verdict on one typed character (a code point).
@@ -139,9 +101,9 @@ ZALK_EXPORT(zalk_check_key) const char *zalkCheckKey(int code) {
 ZALK_EXPORT(zalk_check_length) const char *zalkCheckLength(const char *text) {
     const std::optional<zalk::LengthCheck> check = zalk::CheckInputLength(text);
     if (!check)
-        return done("{\"accepted\":true,\"kept\":" + quoted(text) + "}");
-    return done("{\"accepted\":false,\"beep\":true,\"kept\":" + quoted(check->kept) +
-                ",\"message\":" + quoted(check->rejection.text) + "}");
+        return done("{\"accepted\":true,\"kept\":" + zalk::JsonString(text) + "}");
+    return done("{\"accepted\":false,\"beep\":true,\"kept\":" + zalk::JsonString(check->kept) +
+                ",\"message\":" + zalk::JsonString(check->rejection.text) + "}");
 }
 
 // Checks and scores the two entries as the worksheet's Compute does. `notes` holds the notes'
@@ -154,8 +116,8 @@ const char *zalkScore(const char *retrospective, const char *prospective, const 
     if (!outcome.accepted())
         return done(rejection(*outcome.rejection));
     const zalk::ScoredEntries &scored = outcome.scored.entries;
-    return done("{\"accepted\":true,\"lines\":" + list(outcome.scored.reportLines) +
-                ",\"warnings\":" + list(scored.warnings) +
+    return done("{\"accepted\":true,\"lines\":" + zalk::JsonStrings(outcome.scored.reportLines) +
+                ",\"warnings\":" + zalk::JsonStrings(scored.warnings) +
                 ",\"profile\":" + profile(scored.scores) + "}");
 }
 
@@ -211,8 +173,8 @@ ZALK_EXPORT(zalk_batch_finish) const char *zalkBatchFinish() {
     batch->parser.finish();
     const zalk::Outcome finished = batch->run.finish();
     const zalk::BatchScorer &scorer = batch->run.scorer();
-    return done("{\"summary\":" + quoted(batch->run.summary()) +
+    return done("{\"summary\":" + zalk::JsonString(batch->run.summary()) +
                 ",\"scored\":" + std::to_string(scorer.scoredRows()) +
                 ",\"rejected\":" + std::to_string(scorer.rejectedRows()) + ",\"problem\":" +
-                (finished.ok() ? std::string("null") : quoted(finished.reason())) + "}");
+                (finished.ok() ? std::string("null") : zalk::JsonString(finished.reason())) + "}");
 }

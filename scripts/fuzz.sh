@@ -13,7 +13,7 @@ cmake --build --preset fuzz
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(entry_checks_fuzz data_file_fuzz csv_reader_fuzz batch_scoring_fuzz print_layout_fuzz)
+  targets=(entry_checks_fuzz data_file_fuzz csv_reader_fuzz batch_scoring_fuzz batch_run_fuzz program_case_fuzz print_layout_fuzz)
 fi
 for target in "${targets[@]}"; do
   work="build-fuzz/corpus/$target"

@@ -12,6 +12,14 @@ CaseOutcome<ScoredEntries> ScoreEntries(const FieldEntries &fields, int inputCou
     });
 }
 
+ScoredCase ReportScoredCase(ScoredEntries entries, const ReportWorksheet &worksheet,
+                            bool resultsHaveLines, const std::string &decimalSeparator) {
+    ResultsReport report =
+        BuildResultsReport(worksheet, entries.scores, resultsHaveLines, decimalSeparator);
+    return {std::move(entries), std::move(report.lines), decimalSeparator,
+            std::move(report.cellRejections)};
+}
+
 CaseOutcome<ScoredCase> ScoreProgramCase(const std::string &retrospective,
                                          const std::string &prospective,
                                          const std::vector<std::string> &notes,
@@ -21,11 +29,10 @@ CaseOutcome<ScoredCase> ScoreProgramCase(const std::string &retrospective,
         ProgramFieldEntries(retrospective, prospective), ProgramWorksheetSettings.InputCount);
     if (!outcome.accepted())
         return {std::move(outcome.rejection), {}};
-    const ReportWorksheet worksheet = ProgramReportWorksheet(notes, retrospective, prospective);
-    std::vector<std::string> lines =
-        BuildResultsReport(worksheet, outcome.scored.scores, resultsHaveLines, decimalSeparator)
-            .lines;
-    return {std::nullopt, {std::move(outcome.scored), std::move(lines)}};
+    return {std::nullopt,
+            ReportScoredCase(std::move(outcome.scored),
+                             ProgramReportWorksheet(notes, retrospective, prospective),
+                             resultsHaveLines, decimalSeparator)};
 }
 
 } // namespace zalk

@@ -41,11 +41,21 @@ struct ScoredEntries {
 // The entries checked and, when accepted, scored.
 CaseOutcome<ScoredEntries> ScoreEntries(const FieldEntries &fields, int inputCount);
 
-// One case of this program with its report: the two typed sums and the notes' lines.
+// A scored case with its report: the lines (the separator line first when the results it
+// follows already hold a line), the decimal separator of their numbers, and the grid cells the
+// report read that are not numbers (the report prints what their scan read; the caller tells
+// the user).
 struct ScoredCase {
     ScoredEntries entries;
     std::vector<std::string> reportLines;
+    std::string decimalSeparator;
+    std::vector<Rejection> cellRejections;
 };
+
+// The report of scored entries as `worksheet` shows them: every edition's one way from a scored
+// case to its report.
+ScoredCase ReportScoredCase(ScoredEntries entries, const ReportWorksheet &worksheet,
+                            bool resultsHaveLines, const std::string &decimalSeparator);
 
 // This program's road from the typed sums to the report. `resultsHaveLines` puts the
 // separator line first; report numbers use `decimalSeparator`.

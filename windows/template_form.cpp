@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -230,7 +231,10 @@ void TfrmTemplate::cmdComputeClick() {
     }
     for (const std::string &warning : outcome.scored.warnings)
         dialogs_.warning(warning);
-    emit resultsReady(reportWorksheet(), outcome.scored.scores);
+    const ReportWorksheet worksheet = reportWorksheet();
+    // The report starts the results' text; the results window puts its separator before it.
+    emit resultsReady(worksheet, ReportScoredCase(outcome.scored, worksheet, false,
+                                                  QLocale::system().decimalPoint().toStdString()));
     hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "case_scoring.h"
 #include "data_file.h"
 #include "data_file_store.h"
 #include "outcome.h"
@@ -65,7 +66,7 @@ class TfrmTemplate : public QWidget {
     // The program is to end: Exit answered Yes, or the window was closed.
     void exitRequested();
     // A Compute passed: its report is to be shown. The worksheet hides itself after this.
-    void resultsReady(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
+    void resultsReady(const zalk::ReportWorksheet &worksheet, const zalk::ScoredCase &scored);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -187,33 +186,31 @@ void TfrmTemplateResults::closeEvent(QCloseEvent *event) {
         QMainWindow::closeEvent(event);
 }
 
-void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const ScaleScores &scores) {
+void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const ScoredCase &scored) {
     show();
     setWindowTitle(QStringLiteral("Results viewer: ") + ToQString(ProgramTitle));
-    AppendResultsReport(worksheet, scores, QLocale::system().decimalPoint());
+    AppendResultsReport(worksheet, scored);
     // A screen reader starts reading where the new report starts.
     memoResults->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
-                                              const ScaleScores &scores,
-                                              const QString &decimalSeparator) {
-    const bool haveLines = !memoResults->document()->isEmpty();
-    const ResultsReport report =
-        BuildResultsReport(worksheet, scores, haveLines, decimalSeparator.toStdString());
+                                              const ScoredCase &scored) {
     // The separator belongs to the memo, where reports follow each other, not to the document.
-    const auto ownLines = report.lines.begin() + (haveLines ? 1 : 0);
-    ReportSection scored;
-    scored.scoredAt = ScoringTimeNow();
-    scored.lines = {ownLines, report.lines.end()};
-    scored.scores = scores;
-    scored.decimalSeparator = decimalSeparator.toStdString();
-    scored.details = nextDetails_; // taken when computed, as the notes are
+    const bool haveLines = !memoResults->document()->isEmpty();
+    ReportSection section;
+    section.scoredAt = ScoringTimeNow();
+    section.lines = scored.reportLines;
+    section.scores = scored.entries.scores;
+    section.decimalSeparator = scored.decimalSeparator;
+    section.details = nextDetails_; // taken when computed, as the notes are
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
-    for (const Rejection &cell : report.cellRejections)
+    for (const Rejection &cell : scored.cellRejections)
         ShowRejection(dialogs_, cell);
     QStringList text;
-    for (const std::string &line : report.lines)
+    if (haveLines)
+        text << ToQString(ReportSeparator);
+    for (const std::string &line : scored.reportLines)
         text << QString::fromStdString(line);
     QTextCursor cursor(memoResults->document());
     cursor.movePosition(QTextCursor::End);
@@ -222,7 +219,7 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
         cursor.insertBlock();
     const int reportStart = cursor.position();
     cursor.insertText(text.join(QLatin1Char('\n')));
-    sections_->add(std::move(scored));
+    sections_->add(std::move(section));
     keeper_.addReport(worksheet.fields[0].text, worksheet.fields[1].text, worksheet.notes);
     showFromTop(reportStart);
     keepReport(sections_->computed().size() - 1);

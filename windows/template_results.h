@@ -1,5 +1,6 @@
 #pragma once
 
+#include "case_scoring.h"
 #include "clinical_report.h"
 #include "outcome.h"
 #include "report_keeper.h"
@@ -39,16 +40,15 @@ class TfrmTemplateResults : public QMainWindow {
     // Messages, questions and file and printer errors go to `dialogs`.
     TfrmTemplateResults(Dialogs &dialogs, ResultsDevices devices, QWidget *parent = nullptr);
 
-    // Appends one report below the reports already shown.
-    void AppendResultsReport(const ReportWorksheet &worksheet, const ScaleScores &scores,
-                             const QString &decimalSeparator);
+    // Appends one report, as scored, below the reports already shown.
+    void AppendResultsReport(const ReportWorksheet &worksheet, const ScoredCase &scored);
 
     // The clinical document's sections for the text as it now stands.
     std::vector<ReportSection> clinicalDocument() const { return sections_->current(); }
 
   public slots:
     // Shows the window with the caption of the results and appends the report of a Compute.
-    void showResults(const zalk::ReportWorksheet &worksheet, const zalk::ScaleScores &scores);
+    void showResults(const zalk::ReportWorksheet &worksheet, const zalk::ScoredCase &scored);
     void cmdSaveOutputClick();
     void cmdClearResultsClick();
     void cmdReturnClick();

@@ -19,11 +19,11 @@ void ConnectWindowsLazily(TfrmTemplate &worksheet,
     auto first = std::make_shared<QMetaObject::Connection>();
     *first = QObject::connect(
         &worksheet, &TfrmTemplate::resultsReady, &worksheet,
-        [&worksheet, makeResults, first](const ReportWorksheet &report, const ScaleScores &scores) {
+        [&worksheet, makeResults, first](const ReportWorksheet &report, const ScoredCase &scored) {
             QObject::disconnect(*first);
             TfrmTemplateResults *results = makeResults();
             ConnectWindows(worksheet, *results);
-            results->showResults(report, scores);
+            results->showResults(report, scored);
         });
 }
 

@@ -92,6 +92,20 @@ void CsvParser::feed(std::string_view chunk) {
 }
 
 void CsvParser::parse(std::string_view chunk) {
+    std::size_t i = skipByteOrderMark(chunk);
+    while (i < chunk.size()) {
+        // The text of a field is taken a run at a time: up to the next delimiter or line end
+        // outside quotes, up to the next quote inside them.
+        if (const std::size_t run = plainRunAt(chunk, i); run > 0) {
+            takeRun(chunk.substr(i, run));
+            i += run;
+        } else if (takeByte(chunk[i])) {
+            ++i;
+        }
+    }
+}
+
+std::size_t CsvParser::skipByteOrderMark(std::string_view chunk) {
     std::size_t i = 0;
     // The byte-order mark may arrive split over chunks; bytes that turn out not to be one are text.
     while (!started_ && i < chunk.size()) {
@@ -106,71 +120,73 @@ void CsvParser::parse(std::string_view chunk) {
             parse(partial);
         }
     }
-    for (; i < chunk.size(); ++i) {
-        // The text of a field is taken a run at a time: up to the next delimiter or line end
-        // outside quotes, up to the next quote inside them.
-        if (const std::size_t run = plainRunAt(chunk, i); run > 0) {
-            const std::string_view text = chunk.substr(i, run);
-            recordBytes_ += run;
-            record_.fields.back().append(text);
-            if (state_ == State::Quoted) {
-                countQuotedLineEnds(text);
-            } else {
-                state_ = State::Unquoted;
-                recordHasContent_ = true;
-            }
-            i += run - 1;
-            continue;
+    return i;
+}
+
+void CsvParser::takeRun(std::string_view text) {
+    recordBytes_ += text.size();
+    record_.fields.back().append(text);
+    if (state_ == State::Quoted) {
+        countQuotedLineEnds(text);
+    } else {
+        state_ = State::Unquoted;
+        recordHasContent_ = true;
+    }
+}
+
+bool CsvParser::takeByte(char c) {
+    countByte();
+    switch (state_) {
+    case State::AfterCr:
+        state_ = State::FieldStart;
+        if (c == '\n')
+            return true;
+        [[fallthrough]];
+    case State::FieldStart:
+        if (c == '"') {
+            state_ = State::Quoted;
+            recordHasContent_ = true;
+            return true;
         }
-        const char c = chunk[i];
-        countByte();
-        switch (state_) {
-        case State::AfterCr:
-            state_ = State::FieldStart;
-            if (c == '\n')
-                continue;
-            [[fallthrough]];
-        case State::FieldStart:
-            if (c == '"') {
-                state_ = State::Quoted;
-                recordHasContent_ = true;
-                continue;
-            }
-            state_ = State::Unquoted;
-            [[fallthrough]];
-        case State::Unquoted:
-            if (c == delimiter_) {
-                endField();
-                state_ = State::FieldStart;
-                recordHasContent_ = true;
-            } else if (c == '\n' || c == '\r') {
-                ++line_;
-                endRecord();
-                if (c == '\r')
-                    state_ = State::AfterCr;
-            } else {
-                append(c);
-                recordHasContent_ = true;
-            }
-            break;
-        case State::Quoted:
-            countQuotedLineEnds(std::string_view(&chunk[i], 1));
-            if (c == '"')
-                state_ = State::QuoteInQuoted;
-            else
-                append(c);
-            break;
-        case State::QuoteInQuoted:
-            if (c == '"') {
-                append('"');
-                state_ = State::Quoted;
-            } else {
-                state_ = State::Unquoted;
-                --recordBytes_; // c is read again below
-                --i;            // the closing quote ended the quoted part; read c as after it
-            }
-            break;
+        state_ = State::Unquoted;
+        [[fallthrough]];
+    case State::Unquoted:
+        takeUnquoted(c);
+        return true;
+    case State::Quoted:
+        countQuotedLineEnds(std::string_view(&c, 1));
+        if (c == '"')
+            state_ = State::QuoteInQuoted;
+        else
+            append(c);
+        return true;
+    case State::QuoteInQuoted:
+        if (c == '"') {
+            append('"');
+            state_ = State::Quoted;
+            return true;
         }
+        // The closing quote ended the quoted part: c is read again as the byte after it.
+        state_ = State::Unquoted;
+        --recordBytes_;
+        return false;
+    }
+    return true;
+}
+
+void CsvParser::takeUnquoted(char c) {
+    if (c == delimiter_) {
+        endField();
+        state_ = State::FieldStart;
+        recordHasContent_ = true;
+    } else if (c == '\n' || c == '\r') {
+        ++line_;
+        endRecord();
+        if (c == '\r')
+            state_ = State::AfterCr;
+    } else {
+        append(c);
+        recordHasContent_ = true;
     }
 }
 

@@ -43,6 +43,12 @@ class CsvParser {
 
   private:
     void parse(std::string_view text);
+    // Returns where the text after a byte-order mark starts.
+    std::size_t skipByteOrderMark(std::string_view chunk);
+    void takeRun(std::string_view text);
+    // False when `c` is to be read again (it followed a closing quote).
+    bool takeByte(char c);
+    void takeUnquoted(char c);
     void endField();
     void endRecord();
     void append(char c);

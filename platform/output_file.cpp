@@ -1,5 +1,6 @@
 #include "output_file.h"
 
+#include "file_calls.h"
 #include "interrupt_cleanup.h"
 #include "native_path.h"
 #include "standard_streams.h"
@@ -210,7 +211,7 @@ Outcome OutputFile::write(std::string_view bytes) {
     if (descriptor_ < 0)
         return fail(QStringLiteral("the file is not open"));
     while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        const ssize_t written = CurrentFileCalls().write(descriptor_, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno == EINTR) {
@@ -232,7 +233,7 @@ Outcome OutputFile::commit() {
     if (direct_)
         return closeDescriptor() ? Outcome::Done() : giveUp(systemReason(errno));
     // A write that failed on its way to the disk (a full disk) shows only here.
-    if (::fsync(descriptor_) != 0)
+    if (CurrentFileCalls().fsync(descriptor_) != 0)
         return giveUp(systemReason(errno));
     const Outcome placed = putInPlace();
     if (!placed.ok())
@@ -245,7 +246,7 @@ Outcome OutputFile::commit() {
 Outcome OutputFile::putInPlace() {
     if (unnamed_)
         return linkIntoPlace();
-    if (::rename(temporary_.constData(), target_.constData()) != 0)
+    if (CurrentFileCalls().rename(temporary_.constData(), target_.constData()) != 0)
         return fail(systemReason(errno));
     temporary_.clear();
     removal_.reset();
@@ -256,21 +257,21 @@ Outcome OutputFile::linkIntoPlace() {
     const QByteArray source = descriptorPath(descriptor_);
     // A new file gets its name at once; a file that exists is replaced by a rename, from a name
     // that lives only between the link and the rename.
-    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target_.constData(), AT_SYMLINK_FOLLOW) ==
-        0)
+    if (CurrentFileCalls().linkat(AT_FDCWD, source.constData(), AT_FDCWD, target_.constData(),
+                                  AT_SYMLINK_FOLLOW) == 0)
         return Outcome::Done();
     if (errno != EEXIST)
         return fail(systemReason(errno));
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray name = temporaryNameFor(target_);
         const RemovedOnInterrupt removal(name.constData());
-        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) !=
-            0) {
+        if (CurrentFileCalls().linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(),
+                                      AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
             return fail(systemReason(errno));
         }
-        if (::rename(name.constData(), target_.constData()) == 0)
+        if (CurrentFileCalls().rename(name.constData(), target_.constData()) == 0)
             return Outcome::Done();
         const int error = errno;
         ::unlink(name.constData());

@@ -1,3 +1,4 @@
+#include "failing_disk.h"
 #include "interrupt_cleanup.h"
 #include "output_file.h"
 #include "safe_file.h"
@@ -31,6 +32,8 @@ class OutputFileTest : public QObject {
     void aReaderThatStopsReadingFailsTheWriteWithItsReason();
     void aReaderThatGoesAwayFailsTheWriteAndTheProgramGoesOn();
     void aSocketIsNamedAsASocket();
+    void aFailingDiskKeepsTheOldFileAndSaysWhy_data();
+    void aFailingDiskKeepsTheOldFileAndSaysWhy();
 
   private:
     QTemporaryDir folder_;
@@ -149,6 +152,58 @@ void OutputFileTest::aSocketIsNamedAsASocket() {
              "Cannot create the file " + path +
                  ":\nIt is a socket, which is not a file that can be written.");
     ::close(listening);
+}
+
+void OutputFileTest::aFailingDiskKeepsTheOldFileAndSaysWhy_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("the disk fills during the second write")
+        << int(FailingDisk::Step::Write) << ENOSPC << true;
+    QTest::newRow("the sync finds the disk full") << int(FailingDisk::Step::Sync) << ENOSPC << true;
+    QTest::newRow("the sync finds the disk failing") << int(FailingDisk::Step::Sync) << EIO << true;
+    QTest::newRow("the old file cannot be replaced")
+        << int(FailingDisk::Step::PutInPlace) << EIO << true;
+    QTest::newRow("a new file cannot be named")
+        << int(FailingDisk::Step::PutInPlace) << EACCES << false;
+}
+
+// Whichever step fails, the user is told the system's reason, the file keeps its old bytes and
+// permissions (or there is none), and nothing is left beside it.
+void OutputFileTest::aFailingDiskKeepsTheOldFileAndSaysWhy() {
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(bool, fileExists);
+    QTemporaryDir folder;
+    const QString target = folder.filePath("kept.txt");
+    if (fileExists) {
+        QVERIFY(WriteFileSafely(target, "old").ok());
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    }
+    const QStringList before = entries(folder.path());
+    Outcome outcome = Outcome::Done();
+    {
+        const FailingDisk disk(FailingDisk::Step(step), error, 2);
+        OutputFile file(target);
+        outcome = file.open();
+        for (const char *part : {"new ", "content"})
+            if (outcome.ok())
+                outcome = file.write(part);
+        if (outcome.ok())
+            outcome = file.commit();
+    }
+    QVERIFY(!outcome.ok());
+    QCOMPARE(QString::fromStdString(outcome.reason()),
+             QString::fromLocal8Bit(std::strerror(error)));
+    QCOMPARE(entries(folder.path()), before);
+    if (fileExists) {
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0640u);
+    }
 }
 
 QTEST_GUILESS_MAIN(OutputFileTest)

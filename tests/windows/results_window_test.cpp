@@ -1,3 +1,4 @@
+#include "failing_disk.h"
 #include "full_disk.h"
 #include "hang_guard.h"
 #include "memo_lines.h"
@@ -51,6 +52,7 @@ class ResultsWindowTest : public QObject {
     void finalLineBreakStartsNoLine();
     void noteLineFitsTheReportWidth();
     void saveOntoAFullDiskKeepsTheOldFileAndSaysWhy();
+    void saveOntoAFailingDiskKeepsTheOldFileAndSaysWhy();
     void saveOntoAFifoWritesThroughIt();
     void saveOntoAFifoThatNothingReadsSaysWhy();
     void saveToAReaderThatStopsReadingFailsWhileTheWindowKeepsDrawing();
@@ -246,6 +248,25 @@ void ResultsWindowTest::saveOntoAFullDiskKeepsTheOldFileAndSaysWhy() {
     QVERIFY2(w.dialogs.texts(Kind::Error)[0].find("No space left on device") != std::string::npos,
              w.dialogs.texts(Kind::Error)[0].c_str());
     QCOMPARE(FileBytes(path), QByteArray("old results"));
+}
+
+// The same without a real full disk (and without root): the disk is full when the save syncs.
+void ResultsWindowTest::saveOntoAFailingDiskKeepsTheOldFileAndSaysWhy() {
+    ProgramWindows w;
+    w.compute();
+    const QString path = w.folder.filePath("results.txt");
+    WriteBytes(path, "old results");
+    const QStringList files = QDir(w.folder.path()).entryList(QDir::Files);
+    w.saveDialog.answers = {path};
+    {
+        const FailingDisk disk(FailingDisk::Step::Sync, ENOSPC);
+        w.resultsButton("cmdSaveOutput")->click();
+    }
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    QVERIFY2(w.dialogs.texts(Kind::Error)[0].find("No space left on device") != std::string::npos,
+             w.dialogs.texts(Kind::Error)[0].c_str());
+    QCOMPARE(FileBytes(path), QByteArray("old results"));
+    QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files), files);
 }
 
 void ResultsWindowTest::saveOntoAFifoWritesThroughIt() {

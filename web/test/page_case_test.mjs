@@ -80,7 +80,10 @@ try {
       check(await build(page) === laterId && await page.title() === 'Later build',
             `${address}: the load after a new build was deployed shows it`, await build(page));
       check((await value(page, 'memoResults')).includes('43 (38 to 51)'), `${address}: the tab's report came along`);
-      await open.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 20000 })
+      // Polled on a timer: a tab in the background draws no frames, so frame-by-frame polling
+      // would not look until it came to the front. The browser looks for the new build when it
+      // gets round to it, which takes longer on a busy machine.
+      await open.waitForFunction(() => !document.getElementById('update').hidden, { polling: 250, timeout: 60000 })
         .catch(() => undefined);
       check(await open.$eval('#update', (e) => !e.hidden && e.textContent.includes('A new version is available')),
             `${address}: a tab left open on the old build is told a new version is available`);

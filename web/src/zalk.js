@@ -661,8 +661,15 @@
     // this tab listens, or be lost while the tab sleeps in the background.
     navigator.serviceWorker.addEventListener('controllerchange',
                                              () => navigator.serviceWorker.controller?.postMessage('zalkBuild'));
+    // Only a worker that took the tab over after it loaded can hold a newer build: the page
+    // itself comes from the server first, so the worker that served it is at most as new (it
+    // would answer with the build this load replaces).
+    const controllerAtLoad = navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-      .then(() => navigator.serviceWorker.controller?.postMessage('zalkBuild'))
+      .then(() => {
+        const controller = navigator.serviceWorker.controller;
+        if (controller && controller !== controllerAtLoad) controller.postMessage('zalkBuild');
+      })
       .catch(() => { /* the page works on without it */ });
   }
 

@@ -87,6 +87,9 @@ try {
         .catch(() => undefined);
       check(await open.$eval('#update', (e) => !e.hidden && e.textContent.includes('A new version is available')),
             `${address}: a tab left open on the old build is told a new version is available`);
+      // By now the new build's worker has taken over: the page it replaced answered the new load
+      // first, and that answer must not make the newest page offer a newer version.
+      check(await page.$eval('#update', (e) => e.hidden), `${address}: the newest page is not told of a new version`);
       await open.bringToFront();
       await Promise.all([open.waitForNavigation({ timeout: 20000 }).catch(() => undefined), open.click('#cmdReload')]);
       await ready(open);

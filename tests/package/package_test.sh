@@ -27,7 +27,10 @@ fail() { echo "package_test: $*"; failed=1; }
 offline=()
 unshare -n true 2>/dev/null && offline=(unshare -n)
 
-dsc="$(bash "$source/scripts/source_package.sh" "$work/source" | tail -1)"
+# The working tree as it stands, not the release tag: what is tested is what was changed.
+revision="$(cd "$source" && git stash create)"
+revision="${revision:-HEAD}"
+dsc="$(bash "$source/scripts/source_package.sh" "$work/source" "$revision" | tail -1)"
 # The locale is made here rather than installed on the machine.
 mkdir -p "$work/locales"
 localedef -i fr_FR -f UTF-8 "$work/locales/fr_FR.UTF-8"

@@ -1,6 +1,7 @@
 // A CSV input goes through BatchRun to the same output, the same ending and the same summary
 // whether it arrives whole, in chunks of any size, or a byte at a time (zalk-score's reader and
 // the page's worker cut it wherever their reads end).
+#include "batch_fuzz_input.h"
 #include "batch_scoring.h"
 #include "csv.h"
 #include "fuzz_check.h"
@@ -36,8 +37,7 @@ RunResult run(std::string_view text, const zalk::BatchOptions &options, std::siz
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 1)
         return 0;
-    const zalk::BatchOptions options{data[0] % 2 ? ';' : ',', data[0] & 2 ? "," : "."};
-    const std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    const auto [options, text] = ReadBatchFuzzInput(data, size);
     const RunResult whole = run(text, options, text.size() + 1);
     FUZZ_CHECK(run(text, options, (data[0] >> 2) + 1) == whole);
     FUZZ_CHECK(run(text, options, 1) == whole);

@@ -1,5 +1,6 @@
 // The batch scorer gives every record after the header exactly one output row of the header's
 // width plus the result columns (a blank line none), and drops nothing silently.
+#include "batch_fuzz_input.h"
 #include "batch_scoring.h"
 #include "fuzz_check.h"
 
@@ -20,8 +21,7 @@ std::vector<zalk::CsvRecord> records(std::string_view text, char delimiter) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 1)
         return 0;
-    const zalk::BatchOptions options{data[0] % 2 ? ';' : ',', data[0] & 2 ? "," : "."};
-    const std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+    const auto [options, text] = ReadBatchFuzzInput(data, size);
     // A header that names both columns, then the fuzzed rows, so that rows are scored.
     const auto rows = records(text, options.delimiter);
     zalk::BatchScorer scorer(options);

@@ -6,6 +6,8 @@
 #include "correlation_matrix.h"
 #include "dialogs.h"
 #include "entry_checks.h"
+#include "item_grid.h"
+#include "matrix_help_panel.h"
 #include "memo_lines.h"
 #include "notes_field.h"
 #include "numeric_entry_filter.h"
@@ -15,12 +17,11 @@
 #include "qt_text.h"
 #include "results_report.h"
 #include "window_fit.h"
+#include "worksheet_data_file.h"
 #include "worksheet_entries.h"
+#include "worksheet_grid.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
 
 namespace zalk {
 
@@ -48,20 +48,27 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      dialogs_(dialogs), settings_(options.settings),
-      dataFile_(options.dataFile.path.isEmpty() ? ProgramDataFileLocation() : options.dataFile) {
+      dialogs_(dialogs), settings_(options.settings) {
     InstallAccessibilityRules();
     setWindowIcon(ProgramIcon());
     createControls();
+    dataFile_ = std::make_unique<WorksheetDataFile>(
+        options.dataFile.path.isEmpty() ? ProgramDataFileLocation() : options.dataFile,
+        WorksheetParts{inputFields_, grid_.get(), &matrix_, cmdCompute});
     connectHandlers();
     FormCreate();
     if (inputFields_[0]->isVisibleTo(this))
         inputFields_[0]->setFocus(Qt::OtherFocusReason);
 }
 
-TfrmTemplate::~TfrmTemplate() {
-    // Focus moves while the controls are destroyed; the grid must not hear of it by then.
-    disconnect(qApp, nullptr, this, nullptr);
+TfrmTemplate::~TfrmTemplate() = default;
+
+bool TfrmTemplate::previousDataFound() const {
+    return dataFile_->previousDataFound();
+}
+
+const QString &TfrmTemplate::dataFilePath() const {
+    return dataFile_->path();
 }
 
 void TfrmTemplate::connectHandlers() {
@@ -79,40 +86,23 @@ void TfrmTemplate::connectHandlers() {
         field->installEventFilter(entryFilter);
     }
     memoComments->installEventFilter(this);
-    // The grid's cell editor takes the focus inside the grid; only leaving both is an exit.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        const auto inGrid = [this](QWidget *widget) {
-            return widget && (widget == grdData || grdData->isAncestorOf(widget));
-        };
-        if (inGrid(old) && now && !inGrid(now))
-            grdDataExit();
-        if (now == grdData)
-            grdData->edit(grdData->currentIndex());
-    });
-    connect(grdData, &QTableWidget::currentCellChanged, this, [this] {
-        if (grdData->hasFocus())
-            grdData->edit(grdData->currentIndex());
-    });
+    connect(grid_.get(), &WorksheetGrid::left, this, &TfrmTemplate::grdDataExit);
 }
 
 void TfrmTemplate::FormCreate() {
     pnlHelp->hide();
     cmdReturn->hide();
     memoComments->clear();
-    for (auto &column : matrixValues_)
-        column.fill(0.0);
+    matrix_.clear();
     for (QLineEdit *field : inputFields_)
         field->clear();
-    lblGridColumnsTitle->hide();
-    for (QLabel *heading : columnHeadings_)
-        heading->hide();
-    lblItems->hide();
+    grid_->hideHeadings();
     setWindowTitle(ToQString(ProgramTitle));
     DescripFld->setPlainText(ToQString(Description()));
     for (int k = 0; k < InputFieldCount; ++k)
         SetFieldLabel(inputLabels_[k], inputFields_[k], ToQString(InputLabels[k]));
     // The settings were taken from the options when the worksheet was built; they stay fixed.
-    lblGridColumnsTitle->setText(ToQString(GridColumnsTitle));
+    grid_->setTitle(ToQString(GridColumnsTitle));
     cmdHelp->setVisible(settings_.UseMatrix);
     grdData->setVisible(settings_.UseItemGrid);
     if (settings_.UseItemGrid)
@@ -246,9 +236,9 @@ ReportWorksheet TfrmTemplate::reportWorksheet() const {
     for (int k = 0; k < InputFieldCount; ++k)
         texts[k] = inputFields_[k]->text().toStdString();
     ReportWorksheet report = WorksheetForReport(settings_, notes, texts);
-    report.gridCells = gridDataCells();
-    report.matrixOrder = matrixOrder_;
-    report.matrix = matrixValues_;
+    report.gridCells = grid_->cells();
+    report.matrixOrder = matrix_.order();
+    report.matrix = matrix_.values();
     return report;
 }
 
@@ -256,11 +246,68 @@ void TfrmTemplate::btnclearDataClick() {
     for (QLineEdit *field : inputFields_)
         field->clear();
     memoComments->clear();
-    Succeeded(dialogs_, dataFile_.clear());
-    for (auto &column : matrixValues_)
-        column.fill(0.0);
-    emptyGridDataCells();
+    Succeeded(dialogs_, dataFile_->clear());
+    matrix_.clear();
+    grid_->empty();
     inputFields_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+Outcome TfrmTemplate::SaveCurrentData() {
+    return dataFile_->save(settings_);
+}
+
+void TfrmTemplate::LoadPreviousData() {
+    // A file that cannot be read is reported; the rows in use are shown all the same.
+    Succeeded(dialogs_, dataFile_->load(settings_));
+    update();
+    applyInputRowVisibility();
+}
+
+void TfrmTemplate::SizeGrid() {
+    grid_->layOut(settings_.GridColumnCount, settings_.GridRowCount);
+}
+
+bool TfrmTemplate::runMatrixStep(int order) {
+    hide();
+    if (matrix_.enter(order, previousDataFound(), this, dialogs_))
+        return true;
+    show();
+    return false;
+}
+
+void TfrmTemplate::FormActivate() {
+    if (!grid_->isVisible())
+        return;
+    if (settings_.GridColumnCount >= 1)
+        grid_->setCurrentCell(2, 0);
+    else if (settings_.GridRowCount >= 1)
+        grid_->setCurrentCell(1, 1);
+}
+
+void TfrmTemplate::grdDataExit() {
+    grid_->setCurrentCell(1, 0);
+}
+
+void TfrmTemplate::txtInput1Exit() {
+    if (grid_->isVisible())
+        grid_->setCurrentCell(1, 0);
+}
+
+void TfrmTemplate::cmdHelpClick() {
+    pnlHelp->open();
+    cmdHelp->raise();
+    cmdCompute->hide();
+    btnclearData->hide();
+    ExitBtn->hide();
+    cmdReturn->show();
+}
+
+void TfrmTemplate::cmdReturnClick() {
+    cmdReturn->hide();
+    pnlHelp->hide();
+    cmdCompute->show();
+    btnclearData->show();
+    ExitBtn->show();
 }
 
 } // namespace zalk

@@ -2,7 +2,7 @@
 
 #include "case_scoring.h"
 #include "data_file.h"
-#include "data_file_store.h"
+#include "matrix_step.h"
 #include "outcome.h"
 #include "program_folder.h"
 #include "results_report.h"
@@ -13,21 +13,22 @@
 #include <QWidget>
 
 #include <array>
-#include <string>
-#include <vector>
+#include <memory>
 
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace zalk {
 
 class Dialogs;
+class ItemGrid;
+class MatrixHelpPanel;
 class NotesField;
+class WorksheetDataFile;
+class WorksheetGrid;
 
 // How a worksheet is built: this program's settings and the running program's data file,
 // unless a test asks for others.
@@ -47,9 +48,9 @@ class TfrmTemplate : public QWidget {
     ~TfrmTemplate() override;
 
     const WorksheetSettings &settings() const { return settings_; }
-    bool previousDataFound() const { return previousDataFound_; }
-    const MatrixValuesTable &matrixValues() const { return matrixValues_; }
-    const QString &dataFilePath() const { return dataFile_.path(); }
+    bool previousDataFound() const;
+    const MatrixValuesTable &matrixValues() const { return matrix_.values(); }
+    const QString &dataFilePath() const;
 
     void LoadPreviousData();
     Outcome SaveCurrentData();
@@ -77,9 +78,6 @@ class TfrmTemplate : public QWidget {
   private:
     void createControls();
     void createInputRows();
-    void createGridControls();
-    void createHelpPanel();
-    void fillHelpPanel();
     void createButtons();
     void setTabOrder();
     void connectHandlers();
@@ -95,26 +93,17 @@ class TfrmTemplate : public QWidget {
     void grdDataExit();
 
     void refuseEntry(const Rejection &rejection);
-    void restore(const RestoredData &data);
     void applyInputRowVisibility();
-    // The data file's entries shown, or why they could not be.
-    Outcome readPreviousData();
-    // Gives the grid the row-number column, GridColumnCount data columns and GridRowCount rows.
-    void sizeGridCells();
-    // The data cells' texts, [row][column - 1].
-    std::vector<std::vector<std::string>> gridDataCells() const;
-    void emptyGridDataCells();
-    void setGridCurrentCell(int column, int row);
     bool runMatrixStep(int order);
     ReportWorksheet reportWorksheet() const;
 
     Dialogs &dialogs_;
     WorksheetSettings settings_;
-    DataFileStore dataFile_;
+    MatrixStep matrix_;
+    // Both made with the controls; destroyed before them, so neither hears of their end.
+    std::unique_ptr<WorksheetGrid> grid_;
+    std::unique_ptr<WorksheetDataFile> dataFile_;
     NotesField *notes_ = nullptr;
-    bool previousDataFound_ = false;
-    MatrixValuesTable matrixValues_{};
-    int matrixOrder_ = 0;
 
     // The client area at its full size, in a scroll area where the screen is too small for it.
     QWidget *client_ = nullptr;
@@ -125,17 +114,14 @@ class TfrmTemplate : public QWidget {
     QFrame *Panel1 = nullptr;
     std::array<QLabel *, 8> inputLabels_{};
     std::array<QLineEdit *, 8> inputFields_{};
-    QTableWidget *grdData = nullptr;
-    QLabel *lblGridColumnsTitle = nullptr;
-    QLabel *lblItems = nullptr;
-    std::array<QLabel *, 6> columnHeadings_{};
+    ItemGrid *grdData = nullptr;
     QPushButton *cmdHelp = nullptr;
     QFrame *pan1 = nullptr;
     QPushButton *cmdReturn = nullptr;
     QPushButton *cmdCompute = nullptr;
     QPushButton *btnclearData = nullptr;
     QPushButton *ExitBtn = nullptr;
-    QGroupBox *pnlHelp = nullptr;
+    MatrixHelpPanel *pnlHelp = nullptr;
 };
 
 } // namespace zalk

@@ -1,6 +1,7 @@
 #include "report_document.h"
 
 #include "document_text.h"
+#include "native_path.h"
 #include "program_config.h"
 #include "qt_text.h"
 
@@ -437,6 +438,15 @@ Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
     if (!isWholePdf(bytes))
         return Outcome::Failed("the PDF that was made is not whole");
     return bytes;
+}
+
+Result<QByteArray> ReportDocumentPdfFor(const QString &path,
+                                        const std::vector<ReportSection> &sections) {
+    Result<QByteArray> pdf = ReportDocumentPdf(sections);
+    if (pdf.ok())
+        return pdf;
+    return Outcome::Failed("The document for " + ShownPath(path).toStdString() +
+                           " could not be made: " + pdf.reason() + ".");
 }
 
 std::vector<QImage> ReportDocumentImages(const std::vector<ReportSection> &sections,

@@ -56,6 +56,12 @@ Result<QByteArray> ReportDocumentPdf(const std::vector<ReportSection> &sections,
                                      const QPageRanges &pages = {},
                                      const QPageSize &paper = LocalePaperSize());
 
+// The document made to be written to the file at `path` (Export, zalk-score --pdf): as
+// ReportDocumentPdf on the locale's paper, a failure told in the one wording of a document that
+// could not be made, "The document for <path> could not be made: <reason>."
+Result<QByteArray> ReportDocumentPdfFor(const QString &path,
+                                        const std::vector<ReportSection> &sections);
+
 // The document's pages drawn as images at `dpi`, as the PDF holds them: what the preview shows.
 std::vector<QImage> ReportDocumentImages(const std::vector<ReportSection> &sections,
                                          const QPageSize &paper, double dpi);

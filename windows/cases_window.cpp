@@ -212,14 +212,14 @@ void CasesWindow::cmdOpenVisitClick() {
 }
 
 void CasesWindow::exportBytes(const QString &what, const QString &suffix,
-                              const std::function<Result<QByteArray>()> &make) {
+                              const std::function<Result<QByteArray>(const QString &)> &make) {
     if (visits_.empty())
         return;
     const QString proposed = QString::fromStdString(caseId_) + QLatin1Char('.') + suffix;
     const QString path = AskExportPath(this, saveDialog_, dialogs_, proposed, suffix);
     if (path.isEmpty())
         return;
-    const Result<QByteArray> bytes = make();
+    const Result<QByteArray> bytes = make(path);
     if (!Succeeded(dialogs_, bytes.outcome()))
         return;
     const Outcome written = WriteFileKeepingWindowsAlive(path, bytes.value());
@@ -229,20 +229,22 @@ void CasesWindow::exportBytes(const QString &what, const QString &suffix,
 }
 
 void CasesWindow::cmdExportCsvClick() {
-    exportBytes(QStringLiteral("Case history"), QStringLiteral("csv"), [this] {
+    exportBytes(QStringLiteral("Case history"), QStringLiteral("csv"), [this](const QString &) {
         return Result<QByteArray>(QByteArray::fromStdString(CaseHistoryCsv(visits_)));
     });
 }
 
 void CasesWindow::cmdExportJsonClick() {
-    exportBytes(QStringLiteral("Case history"), QStringLiteral("json"), [this] {
+    exportBytes(QStringLiteral("Case history"), QStringLiteral("json"), [this](const QString &) {
         return Result<QByteArray>(QByteArray::fromStdString(CaseHistoryJson(caseId_, visits_)));
     });
 }
 
 void CasesWindow::cmdExportDocumentClick() {
     exportBytes(QStringLiteral("Case document"), QStringLiteral("pdf"),
-                [this] { return ReportDocumentPdf(CaseDocumentSections(visits_)); });
+                [this](const QString &path) {
+                    return ReportDocumentPdfFor(path, CaseDocumentSections(visits_));
+                });
 }
 
 void CasesWindow::cmdDeleteCaseClick() {

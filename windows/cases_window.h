@@ -47,9 +47,9 @@ class CasesWindow : public QDialog {
   private:
     void createControls();
     void showCase(const std::string &caseId);
-    // Writes `bytes` to a file the user names (suffix `suffix`), telling how it ended.
+    // Writes what `make` makes for the file the user names (suffix `suffix`), telling how it ended.
     void exportBytes(const QString &what, const QString &suffix,
-                     const std::function<Result<QByteArray>()> &make);
+                     const std::function<Result<QByteArray>(const QString &)> &make);
 
     CaseRegister &register_;
     Dialogs &dialogs_;

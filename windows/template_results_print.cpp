@@ -89,12 +89,9 @@ void TfrmTemplateResults::mnuExportPdfClick() {
     if (path.isEmpty())
         return;
     lastPdfPath_ = path;
-    const Result<QByteArray> pdf = ReportDocumentPdf(sections);
-    if (!pdf.ok()) {
-        dialogs_.error("The document for " + path.toStdString() +
-                       " could not be made: " + pdf.reason() + ".");
+    const Result<QByteArray> pdf = ReportDocumentPdfFor(path, sections);
+    if (!Succeeded(dialogs_, pdf.outcome()))
         return;
-    }
     const Outcome written = WriteFileKeepingWindowsAlive(path, pdf.value());
     showOutcome(written.ok()
                     ? Result<QString>(QStringLiteral("Exported to %1").arg(ShownPath(path)))

@@ -6,11 +6,13 @@
 #include "report_document.h"
 
 bool WriteDocument(const QString &path, const std::vector<zalk::ReportSection> &sections) {
-    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdf(sections);
+    const zalk::Result<QByteArray> pdf = zalk::ReportDocumentPdfFor(path, sections);
+    if (!pdf.ok()) {
+        TellUser(QString::fromStdString(pdf.reason()));
+        return false;
+    }
     zalk::OutputFile file(path);
-    zalk::Outcome written = pdf.outcome();
-    if (written.ok())
-        written = file.open();
+    zalk::Outcome written = file.open();
     if (written.ok())
         written = file.write(std::string_view(pdf.value().constData(),
                                               static_cast<std::size_t>(pdf.value().size())));

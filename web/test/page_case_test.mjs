@@ -44,6 +44,17 @@ async function freshPage(width = 1280, height = 800) {
   return { page, context };
 }
 
+// New case with the choice `choice` ("keep" or "clear"), waiting until the page has acted on it:
+// the dialog's close event, which carries the choice, comes in a task of its own after the click.
+async function chooseNewCase(page, choice) {
+  await page.click('#cmdNewCase');
+  await page.waitForSelector('#newCase[open]');
+  const acted = page.evaluate(() => new Promise((resolve) => document.getElementById('newCase')
+    .addEventListener('close', () => setTimeout(resolve), { once: true })));
+  await page.click(`#newCase button[value="${choice}"]`);
+  await acted;
+}
+
 const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
 
 try {
@@ -157,9 +168,7 @@ try {
           'the next change of the entry clears what was said', await text(page, 'message'));
     check((await text(page, 'profileCaption')).includes('20 (Retrospective)'), 'the chart still names the case it shows');
     // New case, keeping the reports.
-    await page.click('#cmdNewCase');
-    await page.waitForSelector('#newCase[open]');
-    await page.click('#newCase button[value="keep"]');
+    await chooseNewCase(page, 'keep');
     check(await value(page, 'txtInput1') === '' && await value(page, 'txtInput2') === '' &&
           await value(page, 'memoComments') === '', 'New case empties the entries and the notes');
     check((await value(page, 'memoResults')).includes('Patient A'), 'New case can keep the reports');
@@ -172,9 +181,7 @@ try {
     check(!(await value(page, 'memoResults')).split('-'.repeat(36))[1].includes('Patient A'),
           'the next report does not carry the previous person\'s notes');
     // New case clearing the reports, and undoing it.
-    await page.click('#cmdNewCase');
-    await page.waitForSelector('#newCase[open]');
-    await page.click('#newCase button[value="clear"]');
+    await chooseNewCase(page, 'clear');
     check(await value(page, 'memoResults') === '' && await page.$$eval('#profile .scale', (s) => s.length) === 0,
           'New case can clear the reports too');
     await page.click('#cmdUndoClear');

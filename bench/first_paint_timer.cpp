@@ -1,7 +1,8 @@
 // Times a program from its start to its first painted top-level window on an X server:
 //   first_paint_timer PROGRAM [ARGS...]
 // Prints the milliseconds from fork to the first moment the new window holds more than one
-// colour (Qt flushes a whole painted window at once).
+// colour (Qt flushes a whole painted window at once). A program that ends before it paints is
+// reported (exit status 1) rather than waited for.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -30,6 +31,11 @@ bool isPainted(Display *display, Window window) {
     return colours.size() >= 3;
 }
 
+bool hasEnded(pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) == child;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -54,13 +60,27 @@ int main(int argc, char *argv[]) {
     }
     Window window = 0;
     while (!window) {
+        if (!XPending(display)) {
+            if (hasEnded(child)) {
+                std::fprintf(stderr, "first_paint_timer: %s ended before it showed a window\n",
+                             argv[1]);
+                return 1;
+            }
+            usleep(500);
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.event == root)
             window = event.xmap.window;
     }
-    while (!isPainted(display, window))
+    while (!isPainted(display, window)) {
+        if (hasEnded(child)) {
+            std::fprintf(stderr, "first_paint_timer: %s ended before it painted\n", argv[1]);
+            return 1;
+        }
         usleep(500);
+    }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     std::printf("%.1f\n", std::chrono::duration<double, std::milli>(elapsed).count());
     kill(child, SIGTERM);

@@ -220,6 +220,8 @@ void AccessibilityTest::f1ShowsTheVersionAndTheWindowsCarryTheIcon() {
     QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Information).size(), 1u);
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Information)[0].starts_with(
         "ZIREDEVEV " + std::string(ProgramVersion) + "\r"));
+    // The icon is the program's 48-pixel drawing, decoded.
+    QCOMPARE(ProgramIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
     for (QWidget *window :
          {static_cast<QWidget *>(w.worksheet.get()), static_cast<QWidget *>(w.results.get())})
         QCOMPARE(window->windowIcon().cacheKey(), ProgramIcon().cacheKey());

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Builds and tests the project twice more, running what can differ under each (the browser
-# page and the package are the default build's): with clang, and with g++ under
-# AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on); both with warnings as
-# errors. The configurations are in CMakePresets.json.
+# Builds and tests the project once more, with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (leak checking on) and warnings as errors: every test that can
+# differ under another compiler or the sanitizers (the browser page and the package are the
+# default build's). The fuzz targets are built here too (scripts/fuzz.sh runs them). The
+# configuration is in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -n "${ZALK_SETUP_DONE:-}" ] || bash scripts/setup.sh
-
-for preset in clang asan; do
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
-  bash scripts/skipped_tests.sh "build-$preset"
-done
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize
+bash scripts/skipped_tests.sh build-sanitize

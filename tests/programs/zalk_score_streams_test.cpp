@@ -120,7 +120,12 @@ TEST_F(ZalkScoreStreams, NoTemporaryFileOutlivesASignal) {
 
 // AddressSanitizer reserves terabytes of address space at start, so under it the run goes
 // without the limit and the rest still holds.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's way of saying so
+#define ZALK_UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZALK_UNDER_ADDRESS_SANITIZER)
 const std::string MemoryLimit;
 #else
 const std::string MemoryLimit = "ulimit -v 600000; ";

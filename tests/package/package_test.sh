@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a Debian builder would: the source package from the working tree
 # (scripts/source_package.sh), then two binary builds from its .dsc with the network cut off
-# (unshare -n, where it can be), in different folders at different times: the first in French
-# with its tests, the second in C.UTF-8 with the nocheck profile while libgtest-dev and the
-# other test-only build dependencies are hidden. The two .deb files must be byte for byte the
-# same. Then: Debian's hardening, from dpkg-buildflags alone; lintian --pedantic -I -E, failing
+# (unshare -n, where it can be), side by side in different folders, started at different times,
+# in different time zones and umasks: the first in French with its tests, the second in C.UTF-8
+# with the nocheck profile while libgtest-dev and the other test-only build dependencies are
+# hidden. The two .deb files must be byte for byte the same. Then: Debian's hardening, from dpkg-buildflags alone; lintian --pedantic -I -E, failing
 # on any tag or on lintian failing; what the package holds, each file accepted by its own
 # validator; and, as root, the autopkgtests against the installed package (null runner).
 #   package_test.sh SOURCE_FOLDER
@@ -41,11 +41,8 @@ build() { # FOLDER PREFIX...: the source package unpacked in FOLDER and built th
   mkdir -p "$folder"
   dpkg-source -x "$dsc" "$folder/ziredevev" >/dev/null
   (cd "$folder/ziredevev" && "$@" "${offline[@]}" dpkg-buildpackage -us -uc -b >"$folder/build.log" 2>&1) ||
-    { tail -40 "$folder/build.log"; exit 1; }
+    { tail -40 "$folder/build.log"; return 1; }
 }
-build "$work/first" env LOCPATH="$work/locales" LANG=fr_FR.UTF-8 LANGUAGE=fr DEB_BUILD_OPTIONS="parallel=$(nproc)"
-grep -q "tests passed" "$work/first/build.log" || fail "the first build ran no test"
-sleep 2
 
 # Build dependencies marked <!nocheck> are left out of the package database the nocheck build
 # checks against, and, as root, libgtest-dev's files are hidden from it.
@@ -65,8 +62,23 @@ if [ "$root_user" = 1 ] && unshare -m true 2>/dev/null; then
       esac
     done; exec "$@"' hide)
 fi
-build "$work/a/second/copy" "${hide[@]}" env LANG=C.UTF-8 DEB_BUILD_PROFILES=nocheck \
-  DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
+
+# The two builds share nothing but the source package, so they run side by side; what a build
+# could take from its moment (a date, a time zone) still differs between them.
+started=$SECONDS
+(umask 022 && build "$work/first" env TZ=Pacific/Kiritimati LOCPATH="$work/locales" LANG=fr_FR.UTF-8 \
+  LANGUAGE=fr DEB_BUILD_OPTIONS="parallel=$(nproc)") &
+first_build=$!
+sleep 3
+(umask 002 && build "$work/a/second/copy" "${hide[@]}" env TZ=America/Adak LANG=C.UTF-8 \
+  DEB_BUILD_PROFILES=nocheck DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)") &
+second_build=$!
+built=0
+wait "$first_build" || built=1
+wait "$second_build" || built=1
+[ "$built" = 0 ] || exit 1
+echo "package_test: both builds took $((SECONDS - started)) s"
+grep -q "tests passed" "$work/first/build.log" || fail "the first build ran no test"
 grep -qE "GTest|gtest" "$work/a/second/copy/build.log" && fail "the nocheck build looked for GoogleTest"
 ls -d "$work"/a/second/copy/ziredevev/obj-*/tests 2>/dev/null && fail "the nocheck build compiled tests"
 
@@ -95,6 +107,7 @@ twice="$(awk '{ n = split("_FORTIFY_SOURCE relro z,now", flags, " ")
   for (i = 1; i <= n; i++) { line = $0; if (gsub(flags[i], "", line) > 1) print flags[i] } }' <<<"$commands" | sort -u)"
 [ -z "$twice" ] || fail "given twice in one command: $twice"
 
+started=$SECONDS
 # Any tag fails, and so does lintian failing to run. The package's override file holds its two
 # false positives. Three tags name public addresses the project does not have yet (a bug
 # tracker, a repository, a download page for a watch file); they are left out here, not
@@ -104,6 +117,7 @@ lintian --pedantic -I -E --tag-display-limit 0 --fail-on error,warning,info,peda
   "$first" "$dsc" >"$work/lintian.txt" 2>"$work/lintian-errors.txt" ||
   { cat "$work/lintian.txt" "$work/lintian-errors.txt"; fail "lintian failed"; }
 [ ! -s "$work/lintian.txt" ] || { cat "$work/lintian.txt"; fail "lintian tags"; }
+echo "package_test: lintian took $((SECONDS - started)) s"
 
 expect() { [ -e "$root/$1" ] || fail "missing /usr/$1"; }
 for file in bin/ziredevev bin/zalk-score share/applications/org.zalkscorer.ziredevev.desktop \
@@ -142,9 +156,11 @@ fi
 # is removed again unless it was installed before.
 installed_before=0
 dpkg-query -W -f='${Status}' ziredevev 2>/dev/null | grep -q 'install ok installed' && installed_before=1
+started=$SECONDS
 autopkgtest "$first" "$dsc" -- null >"$work/autopkgtest.log" 2>&1 ||
   { cat "$work/autopkgtest.log"; fail "the autopkgtests failed"; }
 sed -n '/@@@@ summary/,$p' "$work/autopkgtest.log" | grep -cE '^(zalk-score|man-pages|desktop) +PASS$' | grep -qx 3 ||
   { cat "$work/autopkgtest.log"; fail "not every autopkgtest passed"; }
+echo "package_test: the autopkgtests took $((SECONDS - started)) s"
 [ "$installed_before" = 1 ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y ziredevev >/dev/null
 exit "$failed"

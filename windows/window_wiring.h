@@ -1,20 +1,28 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <functional>
+
+class QWidget;
 
 namespace zalk {
 
+class Dialogs;
 class TfrmTemplate;
-class TfrmTemplateResults;
 
 // Connects the two windows as the program runs them: a passed Compute shows its report in the
 // results window, "Return to Worksheet" shows the worksheet again. Neither window knows the
-// other; the program's main and the test fixture wire them here.
-void ConnectWindows(TfrmTemplate &worksheet, TfrmTemplateResults &results);
+// other. They are joined by the names of their signals and slots, so the worksheet's side needs
+// no part of the results window (the program loads that from a module of its own); a results
+// window without them is refused.
+Outcome ConnectWindows(TfrmTemplate &worksheet, QWidget &results);
 
 // The same, with the results window made by `makeResults` when the first Compute needs it: it is
-// never shown before, and the worksheet appears sooner without it.
-void ConnectWindowsLazily(TfrmTemplate &worksheet,
-                          std::function<TfrmTemplateResults *()> makeResults);
+// never shown before, and the worksheet appears sooner without it. Where it cannot be made, the
+// user is told why in an error box and the worksheet comes back, its Compute saved; the next
+// Compute tries again.
+void ConnectWindowsLazily(TfrmTemplate &worksheet, Dialogs &dialogs,
+                          std::function<Result<QWidget *>()> makeResults);
 
 } // namespace zalk

@@ -1,12 +1,10 @@
 // The desktop program: the worksheet first (it reads the data file as it is created), the
-// results window when the first Compute needs it, then the message loop. Nothing is saved at exit.
-#include "case_register.h"
-#include "file_dialogs.h"
-#include "printer_text_device.h"
+// results window from its module when the first Compute needs it, then the message loop.
+// Nothing is saved at exit.
 #include "qt_dialogs.h"
+#include "results_loader.h"
 #include "standard_streams.h"
 #include "template_form.h"
-#include "template_results.h"
 #include "window_wiring.h"
 
 #include <QApplication>
@@ -21,19 +19,17 @@ int main(int argc, char *argv[]) {
     // Ties the windows to the menu entry (the window class the desktop matches them by).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zalkscorer.ziredevev"));
     zalk::QtDialogs dialogs;
-    zalk::QtSaveFileDialog saveDialog;
-    zalk::DefaultTextPrinter textPrinter;
 
     zalk::TfrmTemplate frmTemplate(dialogs);
     QObject::connect(&frmTemplate, &zalk::TfrmTemplate::exitRequested, &app, &QApplication::quit);
-    std::unique_ptr<zalk::TfrmTemplateResults> frmTemplateResults;
-    zalk::ConnectWindowsLazily(frmTemplate, [&] {
-        frmTemplateResults = std::make_unique<zalk::TfrmTemplateResults>(
-            dialogs,
-            zalk::ResultsDevices{saveDialog, textPrinter, zalk::DefaultCaseRegisterPath()});
-        QObject::connect(frmTemplateResults.get(), &zalk::TfrmTemplateResults::exitRequested, &app,
-                         &QApplication::quit);
-        return frmTemplateResults.get();
+    std::unique_ptr<QWidget> frmTemplateResults;
+    zalk::ConnectWindowsLazily(frmTemplate, dialogs, [&]() -> zalk::Result<QWidget *> {
+        zalk::Result<QWidget *> made = zalk::LoadResultsWindow(dialogs, zalk::ResultsModulePaths());
+        if (made.ok()) {
+            frmTemplateResults.reset(made.value());
+            QObject::connect(made.value(), SIGNAL(exitRequested()), &app, SLOT(quit()));
+        }
+        return made;
     });
 
     frmTemplate.show();

@@ -378,7 +378,7 @@ void ResultsWindowTest::theProgramsWiringMakesTheWindowAtTheFirstComputeOnly() {
                                                      {folder.filePath("zalk.txt"), {}, false}});
     std::unique_ptr<TfrmTemplateResults> results;
     int made = 0;
-    ConnectWindowsLazily(worksheet, [&] {
+    ConnectWindowsLazily(worksheet, dialogs, [&]() -> Result<QWidget *> {
         ++made;
         results = std::make_unique<TfrmTemplateResults>(
             dialogs, ResultsDevices{saveDialog, textPrinter, folder.filePath("register.sqlite")});

@@ -17,7 +17,8 @@ ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString 
         dialogs, WorksheetOptions{settings, {path, QString(), false}});
     results = std::make_unique<TfrmTemplateResults>(
         dialogs, ResultsDevices{saveDialog, textPrinter, registerPath()});
-    ConnectWindows(*worksheet, *results);
+    if (!ConnectWindows(*worksheet, *results).ok())
+        qFatal("The windows could not be joined.");
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
     QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),
                      &TfrmTemplate::exitRequested);

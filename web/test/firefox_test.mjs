@@ -51,8 +51,9 @@ try {
   const report = await value(page, 'memoResults');
   await page.reload();
   await ready(page);
-  check(await value(page, 'memoResults') === report && await value(page, 'txtInput1') === '20',
-        'a reload keeps the reports and the entries');
+  const afterReload = { report: await value(page, 'memoResults'), entry: await value(page, 'txtInput1') };
+  check(afterReload.report === report && afterReload.entry === '20', 'a reload keeps the reports and the entries',
+        JSON.stringify(afterReload));
 
   // A CSV file, its download byte for byte zalk-score --csv's.
   const csv = path.join(work, 'cases.csv');

@@ -120,7 +120,7 @@ lintian --pedantic -I -E --tag-display-limit 0 --fail-on error,warning,info,peda
 echo "package_test: lintian took $((SECONDS - started)) s"
 
 expect() { [ -e "$root/$1" ] || fail "missing /usr/$1"; }
-for file in bin/ziredevev bin/zalk-score lib/x86_64-linux-gnu/ziredevev/ziredevev-results.so \
+for file in bin/ziredevev bin/zalk-score "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/ziredevev/ziredevev-results.so" \
             share/applications/org.zalkscorer.ziredevev.desktop \
             share/icons/hicolor/scalable/apps/org.zalkscorer.ziredevev.svg \
             share/metainfo/org.zalkscorer.ziredevev.metainfo.xml \

@@ -69,6 +69,23 @@ bool confirmDeletion(QWidget *parent, const std::string &caseId) {
     layout->addWidget(buttons);
     return dialog.exec() == QDialog::Accepted && typed->text() == id;
 }
+
+// A case's visits, a row each, read only and chosen whole.
+QTableWidget *visitsTable(QWidget *parent) {
+    auto *table = new QTableWidget(0, 6, parent);
+    table->setObjectName(QStringLiteral("tblVisits"));
+    table->setAccessibleName(QStringLiteral("Visits"));
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Age"), QStringLiteral("Retrospective"),
+         QStringLiteral("Prospective"), QStringLiteral("Total"), QStringLiteral("Revisions")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
 } // namespace
 
 CasesWindow::CasesWindow(CaseRegister &caseRegister, Dialogs &dialogs, SaveFileDialog &saveDialog,
@@ -92,18 +109,7 @@ void CasesWindow::createControls() {
     lstCases->setObjectName(QStringLiteral("lstCases"));
     lstCases->setAccessibleName(QStringLiteral("Cases found"));
     lstCases->setMinimumWidth(260);
-    tblVisits = new QTableWidget(0, 6, this);
-    tblVisits->setObjectName(QStringLiteral("tblVisits"));
-    tblVisits->setAccessibleName(QStringLiteral("Visits"));
-    tblVisits->setHorizontalHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Age"), QStringLiteral("Retrospective"),
-         QStringLiteral("Prospective"), QStringLiteral("Total"), QStringLiteral("Revisions")});
-    tblVisits->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblVisits->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblVisits->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblVisits->setTabKeyNavigation(false);
-    tblVisits->verticalHeader()->setVisible(false);
-    tblVisits->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblVisits = visitsTable(this);
     chart_ = new CaseChart(this);
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("statusLine"));

@@ -50,7 +50,6 @@ TfrmTemplate::TfrmTemplate(Dialogs &dialogs, const WorksheetOptions &options, QW
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       dialogs_(dialogs), settings_(options.settings) {
     InstallAccessibilityRules();
-    setWindowIcon(ProgramIcon());
     createControls();
     dataFile_ = std::make_unique<WorksheetDataFile>(
         options.dataFile.path.isEmpty() ? ProgramDataFileLocation() : options.dataFile,
@@ -182,7 +181,14 @@ bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event) {
 bool TfrmTemplate::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The icon is read once the window has been drawn for the first time: reading it would
+    // otherwise delay the first sight of the worksheet, and the title bar takes it a moment later.
+    if (event->type() == QEvent::UpdateRequest && !iconGiven_) {
+        iconGiven_ = true;
+        setWindowIcon(ProgramIcon());
+    }
+    return handled;
 }
 
 void TfrmTemplate::showEvent(QShowEvent *event) {

@@ -104,6 +104,7 @@ class TfrmTemplate : public QWidget {
     std::unique_ptr<WorksheetGrid> grid_;
     std::unique_ptr<WorksheetDataFile> dataFile_;
     NotesField *notes_ = nullptr;
+    bool iconGiven_ = false;
 
     // The client area at its full size, in a scroll area where the screen is too small for it.
     QWidget *client_ = nullptr;

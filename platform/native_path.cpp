@@ -1,5 +1,7 @@
 #include "native_path.h"
 
+#include "utf8.h"
+
 #include <QCoreApplication>
 
 #include <climits>
@@ -18,49 +20,19 @@ bool isStandIn(const QString &text, qsizetype i) {
     return unit >= ByteStandIn + 0x80 && unit <= ByteStandIn + 0xFF && !pairEnd;
 }
 
-// Length of the valid UTF-8 sequence at `at`, or 0 where the byte there starts none.
-int validSequenceAt(const QByteArray &bytes, qsizetype at) {
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no encoded surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (int i = 2; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
 } // namespace
 
 QString TextFromNativeBytes(const QByteArray &bytes) {
     QString text;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const int length = validSequenceAt(bytes, at);
-        if (length == 0) {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    ForEachCharacter(view, [&](const Utf8Character &character, std::size_t at) {
+        if (character.valid)
+            text += QString::fromUtf8(view.data() + at, static_cast<qsizetype>(character.length));
+        else
             text +=
-                QChar(static_cast<char16_t>(ByteStandIn + static_cast<unsigned char>(bytes[at])));
-            ++at;
-        } else {
-            text += QString::fromUtf8(bytes.constData() + at, length);
-            at += length;
-        }
-    }
+                QChar(static_cast<char16_t>(ByteStandIn + static_cast<unsigned char>(view[at])));
+        return true;
+    });
     return text;
 }
 

@@ -54,11 +54,10 @@ void readsWhatTheParserReads(std::string_view text, char delimiter, std::size_t 
     Pipe pipe;
     std::thread writing = writer(pipe.ends[1], text, piece);
     std::vector<Record> records;
-    RecordBatch *batch = nullptr;
     {
         RecordReader reader(pipe.ends[0], delimiter);
         for (bool last = false; !last;) {
-            batch = reader.next(std::chrono::milliseconds(1000));
+            RecordBatch *batch = reader.next(std::chrono::milliseconds(1000));
             if (!batch)
                 continue;
             for (std::size_t i = 0; i < batch->count; ++i)
@@ -79,8 +78,7 @@ void stopsAfterTheFirstBatch(std::string_view text, char delimiter, std::size_t 
     std::thread writing = writer(pipe.ends[1], text, piece);
     {
         RecordReader reader(pipe.ends[0], delimiter);
-        RecordBatch *batch = nullptr;
-        while (!(batch = reader.next(std::chrono::milliseconds(1000)))) {
+        while (!reader.next(std::chrono::milliseconds(1000))) {
         }
         reader.stop();
     } // the reader's end must not wait for the rest of the input

@@ -100,7 +100,7 @@ class TfrmTemplate : public QWidget {
     Dialogs &dialogs_;
     WorksheetSettings settings_;
     MatrixStep matrix_;
-    // Both made with the controls; destroyed before them, so neither hears of their end.
+    // Both made with the controls and destroyed before them: the grid's focus watch ends first.
     std::unique_ptr<WorksheetGrid> grid_;
     std::unique_ptr<WorksheetDataFile> dataFile_;
     NotesField *notes_ = nullptr;

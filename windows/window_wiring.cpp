@@ -18,7 +18,9 @@ bool showResults(QWidget &results, const ReportWorksheet &report, const ScoredCa
 Outcome ConnectWindows(TfrmTemplate &worksheet, QWidget &results) {
     if (!QObject::connect(&worksheet, SIGNAL(resultsReady(zalk::ReportWorksheet, zalk::ScoredCase)),
                           &results, SLOT(showResults(zalk::ReportWorksheet, zalk::ScoredCase))) ||
-        !QObject::connect(&results, SIGNAL(returnToWorksheetRequested()), &worksheet, SLOT(show())))
+        !QObject::connect(&results, SIGNAL(returnToWorksheetRequested()), &worksheet,
+                          SLOT(show())) ||
+        !QObject::connect(&results, SIGNAL(exitRequested()), &worksheet, SIGNAL(exitRequested())))
         return Outcome::Failed("The results window does not fit this worksheet: it lacks the "
                                "signals and slots they are joined by.");
     return Outcome::Done();

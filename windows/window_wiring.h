@@ -12,7 +12,8 @@ class Dialogs;
 class TfrmTemplate;
 
 // Connects the two windows as the program runs them: a passed Compute shows its report in the
-// results window, "Return to Worksheet" shows the worksheet again. Neither window knows the
+// results window, "Return to Worksheet" shows the worksheet again, and an exit asked for in the
+// results window is the worksheet's exitRequested. Neither window knows the
 // other. They are joined by the names of their signals and slots, so the worksheet's side needs
 // no part of the results window (the program loads that from a module of its own); a results
 // window without them is refused.

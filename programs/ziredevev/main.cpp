@@ -25,10 +25,8 @@ int main(int argc, char *argv[]) {
     std::unique_ptr<QWidget> frmTemplateResults;
     zalk::ConnectWindowsLazily(frmTemplate, dialogs, [&]() -> zalk::Result<QWidget *> {
         zalk::Result<QWidget *> made = zalk::LoadResultsWindow(dialogs, zalk::ResultsModulePaths());
-        if (made.ok()) {
+        if (made.ok())
             frmTemplateResults.reset(made.value());
-            QObject::connect(made.value(), SIGNAL(exitRequested()), &app, SLOT(quit()));
-        }
         return made;
     });
 

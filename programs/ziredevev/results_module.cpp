@@ -12,6 +12,3 @@ extern "C" Q_DECL_EXPORT QWidget *ZalkMakeResultsWindow(zalk::Dialogs &dialogs) 
     return new zalk::TfrmTemplateResults(
         dialogs, zalk::ResultsDevices{saveDialog, textPrinter, zalk::DefaultCaseRegisterPath()});
 }
-
-// The name the program looks the function up by is the function's own.
-static_assert(sizeof(MakeResultsWindowName) == sizeof("ZalkMakeResultsWindow"));

@@ -13,7 +13,7 @@ class Dialogs;
 // The one name the module gives: a new results window, its messages to `dialogs`, its files and
 // printers the platform's own, its register the user's (DefaultCaseRegisterPath). The caller
 // owns it.
-extern "C" {
-using MakeResultsWindowFunction = QWidget *(*)(zalk::Dialogs &dialogs);
-}
+extern "C" QWidget *ZalkMakeResultsWindow(zalk::Dialogs &dialogs);
+
+using MakeResultsWindowFunction = decltype(&ZalkMakeResultsWindow);
 inline constexpr char MakeResultsWindowName[] = "ZalkMakeResultsWindow";

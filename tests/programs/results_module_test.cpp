@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,12 @@ void ResultsModuleTest::theFirstComputeLoadsTheModuleAndLaterOnesReuseItsWindow(
     QVERIFY(road.shownReport().contains("RETROSPECTIVE scale= 8"));
     QVERIFY(road.shownReport().contains("RETROSPECTIVE scale= 20"));
     QVERIFY(road.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+
+    // Exit in the results window, answered Yes, is the worksheet's: the program ends on it.
+    QSignalSpy exits(&road.worksheet, &TfrmTemplate::exitRequested);
+    road.dialogs.answers.push_back(true);
+    road.results->findChild<QPushButton *>("cmdExit")->click();
+    QCOMPARE(exits.count(), 1);
 }
 
 void ResultsModuleTest::aMissingOrDamagedModuleIsNamedAndTheWorksheetComesBack() {

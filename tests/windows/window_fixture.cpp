@@ -20,8 +20,6 @@ ProgramWindows::ProgramWindows(const WorksheetSettings &settings, const QString 
     if (!ConnectWindows(*worksheet, *results).ok())
         qFatal("The windows could not be joined.");
     exits = std::make_unique<QSignalSpy>(worksheet.get(), &TfrmTemplate::exitRequested);
-    QObject::connect(results.get(), &TfrmTemplateResults::exitRequested, worksheet.get(),
-                     &TfrmTemplate::exitRequested);
     worksheet->show();
     worksheet->activateWindow();
     if (!QTest::qWaitForWindowActive(worksheet.get()))

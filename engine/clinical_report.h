@@ -38,11 +38,18 @@ struct ReportSection {
     // A line the footer's provenance adds for this section (the case document's rule for a
     // change between visits).
     std::string provenanceNote;
+    // Which of the results window's reports the section's text is of (its place among the
+    // reports computed); -1 for text of no report and in documents made elsewhere.
+    int report = -1;
 };
 
 // The line beside a chart whose report text was changed after scoring.
 inline constexpr std::string_view EditedReportNote =
     "The report's text was changed after scoring; the chart shows the figures as computed.";
+
+// The line that opens a section of text that belongs to no report.
+inline constexpr std::string_view LooseTextNote =
+    "This text is not part of a scored report: it names no case and has no chart.";
 
 // The case a whole document is of: its identifier and the details every report section in it
 // shares; none when the sections are of different cases (or it holds no report).

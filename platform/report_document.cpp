@@ -138,6 +138,7 @@ class Layout {
         bodyBottom_ = footerTopFor(section) - Gap;
         startPage(index, true);
         if (!section.hasChart) {
+            addNote(std::string(LooseTextNote));
             addMonoLines(section.lines);
             return;
         }
@@ -154,6 +155,18 @@ class Layout {
     void ensureRoom(double height) {
         if (y_ + height > bodyBottom_ && y_ > bodyTop_)
             startPage(pages_.back().section, false);
+    }
+
+    // A bold line of the program's own above a section's text.
+    void addNote(const std::string &content) {
+        const Text note = text(DocumentFace::TextBold, content, area_.width());
+        ensureRoom(note->height() + Gap);
+        const QPointF at(area_.left(), y_);
+        pages_.back().ops.push_back([note, at](cairo_t *cr) {
+            use(cr, Ink);
+            tagged(cr, "P", [&] { note->draw(cr, at.x(), at.y()); });
+        });
+        y_ += note->height() + Gap;
     }
 
     // A report line wider than the page goes on in the next line, under the text it continues,
@@ -378,7 +391,7 @@ void addOutline(cairo_surface_t *surface, const Layout &layout,
         const ReportSection &section = sections[page.section];
         std::string title =
             section.hasChart ? "Report " + std::to_string(++report) + ", scored " + section.scoredAt
-                             : "Text before the first report";
+                             : "Text of no scored report";
         if (!section.details.caseId.empty())
             title += " (" + section.details.caseId + ")";
         const std::string destination =
@@ -490,7 +503,7 @@ QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
     std::size_t report = 0;
     for (const ReportSection &section : sections) {
         const QString which = section.hasChart ? QStringLiteral("report %1").arg(++report)
-                                               : QStringLiteral("text before the first report");
+                                               : QStringLiteral("text of no scored report");
         for (const std::string &line : CaseHeaderLines(section.details))
             check(DocumentFace::Text, line, which + QStringLiteral(", case details"));
         for (std::size_t i = 0; i < section.lines.size(); ++i)

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "qt_text.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -22,15 +24,24 @@ std::string typed(const QLineEdit *edit) {
 }
 } // namespace
 
-std::string ReportListing(std::size_t index, const ReportSection &report) {
+std::string ReportListing(const ReportSection &report) {
     const std::vector<std::string> header = CaseHeaderLines(report.details);
     std::string listing =
-        "Report " + std::to_string(index + 1) + ", scored " + report.scoredAt + ": ";
+        "Report " + std::to_string(report.report + 1) + ", scored " + report.scoredAt + ": ";
     if (header.empty())
-        return listing + "no case details";
+        listing += "no case details";
     for (std::size_t i = 0; i < header.size(); ++i)
         listing += (i > 0 ? "   " : "") + header[i];
-    return listing;
+    const auto first =
+        std::find_if(report.lines.begin(), report.lines.end(),
+                     [](const std::string &line) { return !TrimmedDetail(line).empty(); });
+    if (first == report.lines.end())
+        return listing;
+    const QString line = ToQString(TrimmedDetail(*first));
+    constexpr int Shown = 48;
+    return listing + " \u2013 \u201c" +
+           (line.size() > Shown ? line.left(Shown - 1) + QChar(0x2026) : line).toStdString() +
+           "\u201d";
 }
 
 CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
@@ -79,8 +90,8 @@ CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
 
 void CaseDetailsDialog::listReports(const std::vector<ReportSection> &reports) {
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        auto *item = new QListWidgetItem(ToQString(ReportListing(i, reports[i])), reports_);
-        item->setData(ReportRole, static_cast<int>(i));
+        auto *item = new QListWidgetItem(ToQString(ReportListing(reports[i])), reports_);
+        item->setData(ReportRole, reports[i].report);
         item->setCheckState(i + 1 == reports.size() ? Qt::Checked : Qt::Unchecked);
     }
     auto *next = new QListWidgetItem(QStringLiteral("Reports computed from now on"), reports_);

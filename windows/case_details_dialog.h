@@ -22,7 +22,8 @@ class CaseDetailsDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // `reports`: the reports computed, in order; `next`: the details new reports will take.
+    // `reports`: the reports that stand in the window, in order, each with its place among the
+    // reports computed and its text as it stands; `next`: the details new reports will take.
     CaseDetailsDialog(const std::vector<ReportSection> &reports, const CaseDetails &next,
                       Dialogs &dialogs, QWidget *parent = nullptr);
 
@@ -47,7 +48,8 @@ class CaseDetailsDialog : public QDialog {
     QLineEdit *examiner_ = nullptr;
 };
 
-// A report as the dialog lists it: "Report 2, scored 2026-12-16 10:15: Case: CASE-A".
-std::string ReportListing(std::size_t index, const ReportSection &report);
+// A report as the dialog lists it, with its case and its first line as it stands:
+// "Report 2, scored 2026-12-16 10:15: Case: CASE-A – “ZIREDEVEV.EXE: Scoring and analysis…”".
+std::string ReportListing(const ReportSection &report);
 
 } // namespace zalk

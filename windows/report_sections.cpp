@@ -1,8 +1,6 @@
 #include "report_sections.h"
 
-#include "document_sections.h"
-
-#include <QTextDocument>
+#include "report_text_edit.h"
 
 namespace zalk {
 
@@ -12,10 +10,11 @@ void ReportSections::setDetails(std::size_t report, const CaseDetails &details) 
 }
 
 std::vector<ReportSection> ReportSections::current() const {
-    std::vector<std::string> shown;
-    for (const QString &line : document_->toPlainText().split(QLatin1Char('\n')))
-        shown.push_back(line.toStdString());
-    return DocumentSections(computed_, shown);
+    return DocumentSections(computed_, text_->ownedText());
+}
+
+std::vector<ReportSection> ReportSections::selected() const {
+    return DocumentSections(computed_, text_->selectedOwnedText());
 }
 
 } // namespace zalk

@@ -10,6 +10,7 @@
 #include "program_icon.h"
 #include "qt_text.h"
 #include "report_document.h"
+#include "report_text_edit.h"
 #include "window_file_write.h"
 #include "window_fit.h"
 
@@ -80,7 +81,7 @@ void TfrmTemplateResults::createControls() {
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1->setGeometry(12, 2, 765, 468);
 
-    memoResults = new QPlainTextEdit(panel1);
+    memoResults = new ReportTextEdit(panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
     memoResults->setGeometry(8, 8, 749, 452);
     QFont reportFont = CourierNewPoints(9);
@@ -92,7 +93,7 @@ void TfrmTemplateResults::createControls() {
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setTabChangesFocus(true);
     memoResults->setAccessibleName(QStringLiteral("Results report"));
-    sections_ = std::make_unique<ReportSections>(memoResults->document());
+    sections_ = std::make_unique<ReportSections>(memoResults);
     keepSelectionVisible(memoResults);
 
     cmdSaveOutput = button(client, "cmdSaveOutput", QStringLiteral("Save Output"), 28);
@@ -166,7 +167,7 @@ void TfrmTemplateResults::createMenu() {
 }
 
 void TfrmTemplateResults::FormCreate() {
-    memoResults->clear();
+    memoResults->clearReports();
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent *event) {
@@ -196,8 +197,6 @@ void TfrmTemplateResults::showResults(const ReportWorksheet &worksheet, const Sc
 
 void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
                                               const ScoredCase &scored) {
-    // The separator belongs to the memo, where reports follow each other, not to the document.
-    const bool haveLines = !memoResults->document()->isEmpty();
     ReportSection section;
     section.scoredAt = ScoringTimeNow();
     section.lines = scored.reportLines;
@@ -207,18 +206,8 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
     // Grid cells that are not numbers are reported as the report is made, as the user typed them.
     for (const Rejection &cell : scored.cellRejections)
         ShowRejection(dialogs_, cell);
-    QStringList text;
-    if (haveLines)
-        text << ToQString(ReportSeparator);
-    for (const std::string &line : scored.reportLines)
-        text << QString::fromStdString(line);
-    QTextCursor cursor(memoResults->document());
-    cursor.movePosition(QTextCursor::End);
-    // A final line break does not start a line: the report begins in the empty line after it.
-    if (haveLines && !cursor.block().text().isEmpty())
-        cursor.insertBlock();
-    const int reportStart = cursor.position();
-    cursor.insertText(text.join(QLatin1Char('\n')));
+    const int reportStart = memoResults->appendReport(
+        static_cast<int>(sections_->computed().size()), ToQString(ComputedText(section)));
     sections_->add(std::move(section));
     keeper_.addReport(worksheet.fields[0].text, worksheet.fields[1].text, worksheet.notes);
     showFromTop(reportStart);
@@ -243,7 +232,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     if (path.isEmpty())
         return;
     lastSavePath_ = path;
-    QString text = memoResults->toPlainText();
+    QString text = ToQString(SavedReportText(sections_->current()));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const Outcome saved = WriteFileKeepingWindowsAlive(path, text.toLocal8Bit());
     showOutcome(saved.ok() ? Result<QString>(QStringLiteral("Saved to %1").arg(ShownPath(path)))
@@ -257,7 +246,7 @@ void TfrmTemplateResults::showOutcome(const Result<QString> &done) {
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() {
-    memoResults->clear();
+    memoResults->clearReports();
     sections_->clear();
     keeper_.clear();
     nextDetails_ = {};

@@ -13,12 +13,12 @@
 #include <functional>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zalk {
 
 class CasesWindow;
+class ReportTextEdit;
 class Dialogs;
 class SaveFileDialog;
 class TextPrinter;
@@ -78,6 +78,8 @@ class TfrmTemplateResults : public QMainWindow {
     void createRegisterMenu();
     void FormCreate();
     void printText(const QString &text);
+    // The reports that still stand in the window, each once, as the document has them.
+    std::vector<ReportSection> standingReports() const;
     // The reports for the clinical document as they now stand; none, after telling the user,
     // when there is no report to put in a document.
     std::vector<ReportSection> documentSections();
@@ -104,7 +106,7 @@ class TfrmTemplateResults : public QMainWindow {
     QSize fullSize_; // the client with the menu and the status line
     QString lastSavePath_;
     QString lastPdfPath_;
-    QPlainTextEdit *memoResults = nullptr;
+    ReportTextEdit *memoResults = nullptr;
     // The reports of the Computes shown, for the clinical document.
     std::unique_ptr<ReportSections> sections_;
     ReportKeeper keeper_;

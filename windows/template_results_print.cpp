@@ -8,13 +8,16 @@
 #include "file_dialogs.h"
 #include "native_path.h"
 #include "printer_text_device.h"
+#include "qt_text.h"
 #include "report_document.h"
 #include "report_printing.h"
+#include "report_text_edit.h"
 #include "window_file_write.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace zalk {
 
@@ -31,7 +34,7 @@ QString withDeviceLineEnds(QString text) {
 } // namespace
 
 void TfrmTemplateResults::mnuPrintClick() {
-    printText(memoResults->toPlainText());
+    printText(ToQString(SavedReportText(sections_->current())));
 }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
@@ -40,7 +43,7 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
         dialogs_.warning("You have not selected any text.");
         return;
     }
-    printText(cursor.selectedText());
+    printText(ToQString(SavedReportText(sections_->selected())));
 }
 
 void TfrmTemplateResults::printText(const QString &text) {
@@ -121,8 +124,22 @@ void TfrmTemplateResults::printDocument(
     showOutcome(print(sections));
 }
 
+std::vector<ReportSection> TfrmTemplateResults::standingReports() const {
+    // Each report once, with its first section's text.
+    std::vector<ReportSection> standing;
+    for (const ReportSection &section : sections_->current())
+        if (section.report >= 0 &&
+            std::none_of(standing.begin(), standing.end(),
+                         [&](const ReportSection &s) { return s.report == section.report; }))
+            standing.push_back(section);
+    // In the order they were computed, as they are numbered, wherever their text now stands.
+    std::sort(standing.begin(), standing.end(),
+              [](const ReportSection &a, const ReportSection &b) { return a.report < b.report; });
+    return standing;
+}
+
 void TfrmTemplateResults::mnuCaseDetailsClick() {
-    CaseDetailsDialog dialog(sections_->computed(), nextDetails_, dialogs_, this);
+    CaseDetailsDialog dialog(standingReports(), nextDetails_, dialogs_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (const std::size_t report : dialog.chosenReports()) {

@@ -1,5 +1,4 @@
 #include "document_sections.h"
-#include "line_alignment.h"
 #include "results_report.h"
 
 #include <gtest/gtest.h>
@@ -11,103 +10,117 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string Separator(ReportSeparator);
 
-ReportSection report(const std::string &name) {
+// Reports whose wording is alike, as real reports are: only the notes line tells them apart,
+// and X and Y are word for word the same.
+ReportSection report(const std::string &name, const std::string &notes) {
     ReportSection section;
-    section.lines = {"", "TITLE", " Notes: " + name, "", " T = " + name};
+    section.lines = {"", "TITLE", notes, "", " T = 43"};
     section.details.caseId = "CASE-" + name;
     return section;
 }
+const std::vector<ReportSection> Computed = {report("A", " Notes: A"), report("B", " Notes: B"),
+                                             report("C", " Notes: C"), report("X", ""),
+                                             report("Y", "")};
 
-const std::vector<ReportSection> Computed = {report("A"), report("B"), report("C")};
-
-// The window's text as the program wrote it: the reports with separators between them.
-Lines shownAsScored() {
-    Lines lines;
-    for (std::size_t k = 0; k < Computed.size(); ++k) {
-        if (k > 0)
-            lines.push_back(Separator);
-        lines.insert(lines.end(), Computed[k].lines.begin(), Computed[k].lines.end());
-    }
-    return lines;
+// Report k's text, and the separator the program puts before a report.
+OwnedRun text(int k) {
+    return {k, ComputedText(Computed[static_cast<std::size_t>(k)])};
+}
+OwnedRun separator() {
+    return {SeparatorText, "\n" + Separator + "\n"};
 }
 
 struct Seen {
-    std::vector<std::string> cases; // each section's case ("" for text before any report)
+    std::vector<std::string> cases; // each section's case ("-" for text of no report)
     std::vector<bool> edited;
-    Lines text; // every section's lines, in order
+    std::vector<Lines> lines;
 };
 
-Seen sectionsOf(const Lines &shown) {
+Seen sectionsOf(const OwnedText &window) {
     Seen seen;
-    for (const ReportSection &section : DocumentSections(Computed, shown)) {
-        seen.cases.push_back(section.hasChart ? section.details.caseId : "");
+    for (const ReportSection &section : DocumentSections(Computed, window)) {
+        seen.cases.push_back(section.hasChart ? section.details.caseId : "-");
         seen.edited.push_back(section.edited);
-        seen.text.insert(seen.text.end(), section.lines.begin(), section.lines.end());
+        seen.lines.push_back(section.lines);
     }
     return seen;
 }
 
-Lines withoutSeparators(Lines lines) {
-    lines.erase(std::remove(lines.begin(), lines.end(), Separator), lines.end());
-    return lines;
-}
-
-TEST(DocumentSections, AsScoredEveryReportIsASectionOfItsOwn) {
-    const Seen seen = sectionsOf(shownAsScored());
-    EXPECT_EQ(seen.cases, (std::vector<std::string>{"CASE-A", "CASE-B", "CASE-C"}));
+TEST(DocumentSections, AsComputedEachReportIsASectionAndSavesAsTheWindowShowsIt) {
+    const OwnedText window = {text(0), separator(), text(1), separator(), text(2)};
+    const Seen seen = sectionsOf(window);
+    EXPECT_EQ(seen.cases, (Lines{"CASE-A", "CASE-B", "CASE-C"}));
     EXPECT_EQ(seen.edited, (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(seen.text, withoutSeparators(shownAsScored()));
+    EXPECT_EQ(seen.lines[1], Computed[1].lines);
+    std::string shown;
+    for (const OwnedRun &run : window)
+        shown += run.text;
+    EXPECT_EQ(SavedReportText(DocumentSections(Computed, window)), shown);
 }
 
-// C deleted with its separator, a line typed at the end: it follows B, and C does not come back.
-TEST(DocumentSections, ADeletedReportNeverComesBack) {
-    Lines shown = shownAsScored();
-    shown.resize(shown.size() - Computed[2].lines.size() - 1);
-    shown.push_back("Reviewed and signed: Dr X");
-    const Seen seen = sectionsOf(shown);
-    EXPECT_EQ(seen.cases, (std::vector<std::string>{"CASE-A", "CASE-B"}));
+// Whatever the wording, a report's text is its own: deleting one report never puts its text or
+// its case under another's, even where the reports are word for word the same.
+TEST(DocumentSections, ADeletedReportNeverLendsItsCaseToTheTextLeft) {
+    struct Case {
+        const char *what;
+        OwnedText window;
+        Lines cases;
+        std::vector<bool> edited;
+    };
+    const Case cases[] = {
+        {"B deleted with its separator",
+         {text(0), separator(), text(2)},
+         {"CASE-A", "CASE-C"},
+         {false, false}},
+        {"X deleted, Y the same words", {text(4)}, {"CASE-Y"}, {false}},
+        {"A moved below C",
+         {text(1), separator(), text(2), separator(), text(0)},
+         {"CASE-B", "CASE-C", "CASE-A"},
+         {false, false, false}},
+        {"C's lines deleted, its last blank line left",
+         {text(0), separator(), text(1), separator(), {2, "\n"}},
+         {"CASE-A", "CASE-B"},
+         {false, false}},
+        {"the last report deleted from its separator on",
+         {text(0), {SeparatorText, "\n"}},
+         {"CASE-A"},
+         {false}},
+    };
+    for (const Case &c : cases) {
+        const Seen seen = sectionsOf(c.window);
+        EXPECT_EQ(seen.cases, c.cases) << c.what;
+        EXPECT_EQ(seen.edited, c.edited) << c.what;
+    }
+}
+
+TEST(DocumentSections, TypedTextIsItsOwnersAndTextOfNoReportNamesNoCase) {
+    // Signed below A; a separator line pasted from elsewhere is text, not a separator.
+    const Seen signed_ =
+        sectionsOf({text(0), {0, "\nSigned"}, separator(), {1, Separator + "\n"}, text(1)});
+    EXPECT_EQ(signed_.cases, (Lines{"CASE-A", "CASE-B"}));
+    EXPECT_EQ(signed_.edited, (std::vector<bool>{true, true}));
+    EXPECT_EQ(signed_.lines[0].back(), "Signed");
+    EXPECT_EQ(signed_.lines[1].front(), Separator);
+
+    // Everything typed over: a section of no report, however the text reads.
+    const Seen cancelled = sectionsOf({{NoReportText, "Cancelled - wrong patient\n"}, text(1)});
+    EXPECT_EQ(cancelled.cases, (Lines{"-", "CASE-B"}));
+    EXPECT_EQ(cancelled.lines[0], (Lines{"Cancelled - wrong patient"}));
+
+    // A report that owns only blanks is none; blank lines alone make no section.
+    EXPECT_EQ(sectionsOf({{2, "\n  \n"}, {NoReportText, "\n"}}).cases, Lines{});
+}
+
+// A line holding two reports' text (the separator between them deleted) is split between them.
+TEST(DocumentSections, ALineOfTwoReportsIsSplitBetweenThem) {
+    OwnedRun endOfA = text(0);
+    OwnedRun startOfB = text(1);
+    startOfB.text.erase(0, 1); // B's first line end, so that A's last line runs into B's title
+    const Seen seen = sectionsOf({endOfA, {SeparatorText, Separator}, startOfB});
+    EXPECT_EQ(seen.cases, (Lines{"CASE-A", "CASE-B"}));
+    EXPECT_EQ(seen.lines[0].back(), " T = 43");
+    EXPECT_EQ(seen.lines[1].front(), "TITLE");
     EXPECT_EQ(seen.edited, (std::vector<bool>{false, true}));
-    EXPECT_EQ(seen.text.back(), "Reviewed and signed: Dr X");
-}
-
-// Everything selected and typed over: one section of that text, with no report's chart.
-TEST(DocumentSections, TextTypedOverEverythingIsNoReport) {
-    const Seen seen = sectionsOf({"Cancelled - wrong patient"});
-    EXPECT_EQ(seen.cases, (std::vector<std::string>{""}));
-    EXPECT_EQ(seen.text, (Lines{"Cancelled - wrong patient"}));
-}
-
-TEST(DocumentSections, TypedLinesStayInTheSectionOfTheTextTheyFollow) {
-    Lines shown = shownAsScored();
-    // Below C's separator, before C's own first line; and above the first report.
-    const auto separatorC = std::find(shown.rbegin(), shown.rend(), Separator).base();
-    shown.insert(separatorC, "Second visit, six months later:");
-    shown.insert(shown.begin(), "Clinic copy");
-    const Seen seen = sectionsOf(shown);
-    EXPECT_EQ(seen.cases, (std::vector<std::string>{"", "CASE-A", "CASE-B", "CASE-C"}));
-    EXPECT_EQ(seen.edited, (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(seen.text, withoutSeparators(shown)) << "every line the window shows, in order";
-}
-
-// A report of which only blank lines stand has no chart; its blank lines follow the report
-// before it.
-TEST(DocumentSections, OnlyBlankLinesLeftAreNoReport) {
-    Lines shown = shownAsScored();
-    shown.erase(shown.end() - 4, shown.end() - 2); // C's title and notes
-    shown.pop_back();                              // C's figures
-    const Seen seen = sectionsOf(shown);
-    EXPECT_EQ(seen.cases, (std::vector<std::string>{"CASE-A", "CASE-B"}));
-    EXPECT_EQ(seen.text, withoutSeparators(shown));
-}
-
-TEST(LineAlignment, MatchesUnchangedLinesInOrder) {
-    EXPECT_EQ(MatchUnchangedLines({"a", "b", "c", "d"}, {"a", "x", "c", "d", "y"}),
-              (std::vector<int>{0, -1, 2, 3, -1}));
-    // Two lines that changed places: only one of them can be taken as left as it was.
-    const std::vector<int> swapped = MatchUnchangedLines({"a", "b"}, {"b", "a"});
-    EXPECT_EQ(std::count(swapped.begin(), swapped.end(), -1), 1);
-    EXPECT_EQ(MatchUnchangedLines({}, {"new"}), (std::vector<int>{-1}));
-    EXPECT_EQ(MatchUnchangedLines({"gone"}, {}), (std::vector<int>{}));
 }
 
 } // namespace

@@ -92,7 +92,9 @@ void ResultsWindowTest::saveOutputWritesTheTextWithCrLf() {
     ProgramWindows w;
     ScriptedSaveDialog &dialog = w.saveDialog;
     w.compute();
-    w.memoResults()->appendPlainText("typed by the user");
+    w.memoResults()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.memoResults(), Qt::Key_Return);
+    QTest::keyClicks(w.memoResults(), "typed by the user");
     const QString path = w.folder.filePath("report");
     dialog.answers = {path, path};
     w.resultsButton("cmdSaveOutput")->click();

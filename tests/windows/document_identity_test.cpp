@@ -342,6 +342,21 @@ class Session {
         model_.remove(from, to);
         endStep();
     }
+    // Ctrl+Home, Down `down` times, Shift+Down `lines` times, Delete: lines selected as a user
+    // selects them.
+    void removeLinesByKeys(int down, int lines) {
+        QTest::keyClick(memo(), Qt::Key_Home, Qt::ControlModifier);
+        for (int k = 0; k < down; ++k)
+            QTest::keyClick(memo(), Qt::Key_Down);
+        for (int k = 0; k < lines; ++k)
+            QTest::keyClick(memo(), Qt::Key_Down, Qt::ShiftModifier);
+        const int from = memo()->textCursor().selectionStart();
+        const int to = memo()->textCursor().selectionEnd();
+        beginStep();
+        QTest::keyClick(memo(), Qt::Key_Delete);
+        model_.remove(from, to);
+        endStep();
+    }
     void typeOverEverything(const QString &text) {
         beginStep();
         QTest::keyClick(memo(), Qt::Key_A, Qt::ControlModifier);
@@ -472,7 +487,7 @@ void DocumentIdentityTest::aDeletedReportNeverLendsItsCase() {
     Session s;
     threeReports(s);
     const int n = s.linesOf(0);
-    s.remove(s.lineStart(n + 1), s.lineStart(2 * n + 3));
+    s.removeLinesByKeys(n + 1, n + 2);
     s.check(QStringLiteral("B deleted"));
     QCOMPARE(casesOf(s), (QStringList{"CASE-A", "CASE-C"}));
 }

@@ -473,21 +473,24 @@ QStringList casesOf(Session &s) {
     return cases;
 }
 
-// Three persons' reports, each of its own case.
-void threeReports(Session &s) {
-    s.compute("20", "30", QStringLiteral("CASE-A"), QStringLiteral("Notes of A"));
-    s.compute("25", "35", QStringLiteral("CASE-B"), QStringLiteral("Notes of B"));
-    s.compute("30", "12", QStringLiteral("CASE-C"), QStringLiteral("Notes of C"));
+// Three persons' reports, each of its own case, with notes of their own or none.
+void threeReports(Session &s, bool notes = true) {
+    const auto notesOf = [notes](const char *name) {
+        return notes ? QStringLiteral("Notes of %1").arg(QLatin1String(name)) : QString();
+    };
+    s.compute("20", "30", QStringLiteral("CASE-A"), notesOf("A"));
+    s.compute("25", "35", QStringLiteral("CASE-B"), notesOf("B"));
+    s.compute("30", "12", QStringLiteral("CASE-C"), notesOf("C"));
     s.check(QStringLiteral("three reports"));
 }
 } // namespace
 
-// B's lines, its separator and C's first blank line selected by lines and deleted.
+// B's lines from its title on, its separator and C's first lines selected by lines and deleted:
+// B's first, blank line is all that is left of it.
 void DocumentIdentityTest::aDeletedReportNeverLendsItsCase() {
     Session s;
-    threeReports(s);
-    const int n = s.linesOf(0);
-    s.removeLinesByKeys(n + 1, n + 2);
+    threeReports(s, false);
+    s.removeLinesByKeys(26, 27);
     s.check(QStringLiteral("B deleted"));
     QCOMPARE(casesOf(s), (QStringList{"CASE-A", "CASE-C"}));
 }

@@ -1,6 +1,7 @@
 #include "case_details_dialog.h"
 
 #include "dialogs.h"
+#include "program_config.h"
 #include "qt_text.h"
 
 #include <algorithm>
@@ -25,20 +26,26 @@ std::string typed(const QLineEdit *edit) {
 } // namespace
 
 std::string ReportListing(const ReportSection &report) {
+    const auto whole = [](double t) { return std::to_string(static_cast<int>(t)); };
+    std::string listing = "Report " + std::to_string(report.report + 1) + " (T " +
+                          whole(report.scores.Retrospective.T) + ", " +
+                          whole(report.scores.Prospective.T) + ", " + whole(report.scores.Total.T) +
+                          "), scored " + report.scoredAt + ": ";
     const std::vector<std::string> header = CaseHeaderLines(report.details);
-    std::string listing =
-        "Report " + std::to_string(report.report + 1) + ", scored " + report.scoredAt + ": ";
     if (header.empty())
         listing += "no case details";
     for (std::size_t i = 0; i < header.size(); ++i)
         listing += (i > 0 ? "   " : "") + header[i];
+    // Its first line of its own: every report starts with the program's title.
     const auto first =
-        std::find_if(report.lines.begin(), report.lines.end(),
-                     [](const std::string &line) { return !TrimmedDetail(line).empty(); });
+        std::find_if(report.lines.begin(), report.lines.end(), [](const std::string &line) {
+            const std::string text = TrimmedDetail(line);
+            return !text.empty() && text != ProgramTitle;
+        });
     if (first == report.lines.end())
         return listing;
     const QString line = ToQString(TrimmedDetail(*first));
-    constexpr int Shown = 48;
+    constexpr int Shown = 40;
     return listing + " \u2013 \u201c" +
            (line.size() > Shown ? line.left(Shown - 1) + QChar(0x2026) : line).toStdString() +
            "\u201d";

@@ -48,8 +48,8 @@ class CaseDetailsDialog : public QDialog {
     QLineEdit *examiner_ = nullptr;
 };
 
-// A report as the dialog lists it, with its case and its first line as it stands:
-// "Report 2, scored 2026-12-16 10:15: Case: CASE-A – “ZIREDEVEV.EXE: Scoring and analysis…”".
+// A report as the dialog lists it, with its T scores, its case and its first line of its own as
+// it stands: "Report 2 (T 43, 31, 36), scored 2026-12-16 10:15: Case: CASE-A – “Notes: …”".
 std::string ReportListing(const ReportSection &report);
 
 } // namespace zalk

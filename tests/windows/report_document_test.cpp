@@ -449,6 +449,14 @@ void ReportDocumentTest::documentFollowsEditedAndDeletedReports() {
     exportPdf(w, dialog, w.folder.filePath("none.pdf"));
     QCOMPARE(w.dialogs.texts(Kind::Warning),
              std::vector<std::string>{"There are no results to put in a document."});
+    // Typed into the emptied window: text of no report, said to be so, with no chart.
+    QTest::keyClicks(memo, "Cancelled - wrong patient");
+    const QString loose = w.folder.filePath("loose.pdf");
+    exportPdf(w, dialog, loose);
+    const QString looseText = squeezed(pdfText(loose));
+    QVERIFY(looseText.contains(squeezed(QString::fromStdString(std::string(LooseTextNote)))));
+    QVERIFY(looseText.contains("Cancelled - wrong patient"));
+    QVERIFY(!looseText.contains("T-score profile") && !looseText.contains("Case:"));
 }
 
 namespace {

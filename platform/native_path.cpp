@@ -26,11 +26,16 @@ QString TextFromNativeBytes(const QByteArray &bytes) {
     QString text;
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     ForEachCharacter(view, [&](const Utf8Character &character, std::size_t at) {
-        if (character.valid)
-            text += QString::fromUtf8(view.data() + at, static_cast<qsizetype>(character.length));
-        else
+        // The code point itself: a decoder would take a byte-order mark for one and drop it.
+        if (character.valid && QChar::requiresSurrogates(character.codePoint)) {
+            text += QChar(QChar::highSurrogate(character.codePoint));
+            text += QChar(QChar::lowSurrogate(character.codePoint));
+        } else if (character.valid) {
+            text += QChar(static_cast<char16_t>(character.codePoint));
+        } else {
             text +=
                 QChar(static_cast<char16_t>(ByteStandIn + static_cast<unsigned char>(view[at])));
+        }
         return true;
     });
     return text;

@@ -3,6 +3,7 @@
 #include "native_path.h"
 
 #include <QCommandLineParser>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -123,7 +124,9 @@ QStringList argumentsKeepingBytes(int argc, char *argv[]) {
 
 // An argument that is text (an entry, a note), decoded as it always was.
 QString textOf(const QString &argument) {
-    return QString::fromUtf8(zalk::NativePath(argument));
+    // A byte-order mark is a character of the value, as it is in a CSV cell, never skipped.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(zalk::NativePath(argument));
 }
 
 // A case detail as given, its blanks at either end taken off.

@@ -23,6 +23,11 @@ void NativePathTest::bytesComeBackAsTheyWere_data() {
     QTest::newRow("cut sequence") << QByteArray("res\xE2\x82.csv") << "res\\xE2\\x82.csv";
     QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << "\\xED\\xB2\\x80";
     QTest::newRow("overlong") << QByteArray("\xC0\xAF") << "\\xC0\\xAF";
+    // A byte-order mark anywhere is a character of the name like any other.
+    QTest::newRow("BOM first") << QByteArray("\xEF\xBB\xBFout.csv")
+                               << QChar(0xFEFF) + QStringLiteral("out.csv");
+    QTest::newRow("BOM inside") << QByteArray("x\xEF\xBB\xBF.csv")
+                                << QStringLiteral("x") + QChar(0xFEFF) + QStringLiteral(".csv");
     // A character beyond the first plane whose second half lies where stand-ins lie.
     QTest::newRow("U+10080") << QByteArray("\xF0\x90\x82\x80")
                              << QString::fromUtf8("\xF0\x90\x82\x80");

@@ -152,6 +152,30 @@ class ZalkScoreCsv : public testing::Test {
     std::filesystem::path folder;
 };
 
+// A byte-order mark in an argument is the user's byte like any other: a file name keeps it (no
+// other file is read or replaced), and an entry holding it is refused as the same CSV cell is.
+TEST_F(ZalkScoreCsv, AByteOrderMarkInAnArgumentIsKept) {
+    const std::string bom = "\xEF\xBB\xBF";
+    write("in.csv", "retrospective,prospective\n20,30\n");
+    write("x.csv", "retrospective,prospective\n20,30\n");
+    const std::string plain = write("out.csv", "kept\n");
+    const std::string marked = (folder / (bom + "out.csv")).string();
+    const ProcessResult r = runCommand(Program + " --csv " + (folder / "in.csv").string() +
+                                       " --output '" + marked + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readWholeFile(plain), "kept\n");
+    EXPECT_TRUE(std::filesystem::exists(marked));
+    const ProcessResult inside =
+        runCommand(Program + " --csv '" + (folder / ("x" + bom + ".csv")).string() + "'");
+    EXPECT_EQ(inside.status, 3) << "x.csv must not be read for another name";
+    const ProcessResult entry = runCommand(Program + " -- '" + bom + "10' 20");
+    const ProcessResult cell = runCommand(
+        Program + " --csv " + write("cell.csv", "retrospective,prospective\n" + bom + "10,20\n"));
+    EXPECT_EQ(entry.status, 1);
+    EXPECT_NE(entry.err.find("Enter numeric data only."), std::string::npos) << entry.err;
+    EXPECT_NE(cell.out.find("Enter numeric data only"), std::string::npos) << cell.out;
+}
+
 const std::string OutputColumns =
     "t_retrospective,lower_retrospective,upper_retrospective,t_prospective,lower_prospective,"
     "upper_prospective,t_total,lower_total,upper_total,p_two_tailed,p_one_tailed,"

@@ -300,10 +300,9 @@ void OutputFile::abandon() {
     removal_.reset();
 }
 
-bool IsSameFile(const QString &input, const QString &output) {
+bool IsSameFile(int input, const QString &output) {
     const auto written = IsStandardStream(output) ? identityOf(STDOUT_FILENO) : identityOf(output);
-    return written &&
-           written == (IsStandardStream(input) ? identityOf(STDIN_FILENO) : identityOf(input));
+    return written && written == identityOf(input);
 }
 
 } // namespace zalk

@@ -69,10 +69,11 @@ class OutputFile {
     std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 
-// True when `output` names the same regular file as `input` (by identity, not by name): writing
-// it would destroy the input before it is read. An input of "-" or "" is the standard input, an
-// output of "-" or "" the standard output (`zalk-score --csv a.csv >> a.csv`).
-bool IsSameFile(const QString &input, const QString &output);
+// True when `output` names the regular file open as `input` (by identity, not by name, and
+// asked once the input is open, so that /dev/fd/N and /proc/self/fd/N name it too): writing it
+// would destroy the input before it is read. An output of "-" or "" is the standard output
+// (`zalk-score --csv a.csv >> a.csv`).
+bool IsSameFile(int input, const QString &output);
 
 // Whether a path is "-" or empty: the standard input or output.
 bool IsStandardStream(const QString &path);

@@ -168,8 +168,8 @@ class CsvRun {
 };
 
 // Writing over the input would lose it before it is read, however the output is named.
-QString sameFileProblem(const BatchCommand &command) {
-    if (!zalk::IsSameFile(command.input, command.output))
+QString sameFileProblem(const BatchCommand &command, const CsvInput &input) {
+    if (!zalk::IsSameFile(input.descriptor, command.output))
         return {};
     if (zalk::IsStandardStream(command.output))
         return QStringLiteral("standard output is the input file; nothing was written");
@@ -179,15 +179,15 @@ QString sameFileProblem(const BatchCommand &command) {
 } // namespace
 
 int ScoreCsvFile(const BatchCommand &command) {
-    if (const QString problem = sameFileProblem(command); !problem.isEmpty()) {
-        TellUser(problem);
-        return FileProblem;
-    }
     CsvInput input;
     if (const zalk::Outcome opened = openInput(input, command.input); !opened.ok()) {
         TellUser(QStringLiteral("cannot read %1: %2")
                      .arg(shownName(command.input, "standard input"),
                           QString::fromStdString(opened.reason())));
+        return FileProblem;
+    }
+    if (const QString problem = sameFileProblem(command, input); !problem.isEmpty()) {
+        TellUser(problem);
         return FileProblem;
     }
     zalk::OutputFile output(command.output);

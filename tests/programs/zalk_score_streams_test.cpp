@@ -98,6 +98,19 @@ TEST_F(ZalkScoreStreams, StandardOutputThatIsTheInputIsRefused) {
         EXPECT_EQ(r.err, "zalk-score: " + said) << command;
         EXPECT_TRUE(readWholeFile(input) == rows(2)) << command;
     }
+    // The input's own descriptor named as the output, whichever number it was given: the
+    // input is never replaced, and the descriptor it was is refused by name.
+    int refusals = 0;
+    for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"})
+        for (int descriptor = 3; descriptor < 10; ++descriptor) {
+            const std::string named = folder + std::to_string(descriptor);
+            const ProcessResult r =
+                runCommand(capped + Program + " --csv " + input + " --output " + named);
+            EXPECT_TRUE(readWholeFile(input) == rows(2)) << named;
+            refusals += r.err == "zalk-score: the output " + named +
+                                     " is the input file; nothing was written\n";
+        }
+    EXPECT_EQ(refusals, 2);
     // Another file, or a pipe on both sides, is no threat.
     EXPECT_EQ(runCommand(Program + " --csv " + input + " >> " + path("other.csv")).status, 0);
     EXPECT_EQ(runCommand("cat " + input + " | " + Program + " --csv | cat").status, 0);

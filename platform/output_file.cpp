@@ -53,6 +53,16 @@ std::optional<Identity> identityOf(int descriptor) {
     return ::fstat(descriptor, &status) == 0 ? regularFileIdentity(status) : std::nullopt;
 }
 
+// Why opening something that is not a regular file found nothing at its other end, for what it
+// is.
+QString nothingAnswers(mode_t kind) {
+    if (S_ISFIFO(kind))
+        return QStringLiteral("It is a FIFO that no program is reading.");
+    if (S_ISCHR(kind) || S_ISBLK(kind))
+        return QStringLiteral("It is a device with no driver behind it.");
+    return QStringLiteral("It is neither a file nor a FIFO nor a device that can be written.");
+}
+
 bool isSameObject(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -122,7 +132,7 @@ Outcome OutputFile::open() {
     if (exists && S_ISDIR(status.st_mode))
         return fail(systemReason(EISDIR));
     if (exists && !S_ISREG(status.st_mode))
-        return openDirectly(target, S_ISSOCK(status.st_mode));
+        return openDirectly(target, status.st_mode);
     return openTemporary(target, exists ? &status : nullptr);
 }
 
@@ -135,8 +145,8 @@ Outcome OutputFile::openStandardOutput() {
     return Outcome::Done();
 }
 
-Outcome OutputFile::openDirectly(const QByteArray &target, bool isSocket) {
-    if (isSocket)
+Outcome OutputFile::openDirectly(const QByteArray &target, mode_t kind) {
+    if (S_ISSOCK(kind))
         return fail(QStringLiteral("It is a socket, which is not a file that can be written."));
     // Without O_NONBLOCK, opening a FIFO waits for a reader for as long as none comes.
     const bool briefly = waiting_ == Waiting::Briefly;
@@ -147,8 +157,7 @@ Outcome OutputFile::openDirectly(const QByteArray &target, bool isSocket) {
         descriptor = ::open(target.constData(), flags);
     }
     if (descriptor < 0)
-        return fail(errno == ENXIO ? QStringLiteral("It is a FIFO that no program is reading.")
-                                   : systemReason(errno));
+        return fail(errno == ENXIO ? nothingAnswers(kind) : systemReason(errno));
     // A window's writes stay non-blocking too: a reader that stops must not stop the window.
     descriptor_ = descriptor;
     ownsDescriptor_ = true;

@@ -44,7 +44,7 @@ class OutputFile {
 
   private:
     Outcome openStandardOutput();
-    Outcome openDirectly(const QByteArray &target, bool isSocket);
+    Outcome openDirectly(const QByteArray &target, mode_t kind);
     Outcome openTemporary(const QByteArray &target, const struct stat *existing);
     Outcome openNamedTemporary(mode_t mode);
     Outcome putInPlace();

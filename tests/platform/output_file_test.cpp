@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@ class OutputFileTest : public QObject {
     void aReaderThatStopsReadingFailsTheWriteWithItsReason();
     void aReaderThatGoesAwayFailsTheWriteAndTheProgramGoesOn();
     void aSocketIsNamedAsASocket();
+    void whatNothingAnswersIsNamedForWhatItIs();
     void aFailingDiskKeepsTheOldFileAndSaysWhy_data();
     void aFailingDiskKeepsTheOldFileAndSaysWhy();
 
@@ -152,6 +155,28 @@ void OutputFileTest::aSocketIsNamedAsASocket() {
              "Cannot create the file " + path +
                  ":\nIt is a socket, which is not a file that can be written.");
     ::close(listening);
+}
+
+// A FIFO with no reader, a device with no driver and a descriptor of no file at all each fail
+// the same way in the system (ENXIO); the user is told which it is.
+void OutputFileTest::whatNothingAnswersIsNamedForWhatItIs() {
+    const auto reason = [](const QString &path) {
+        const Outcome written = WriteFileSafely(path, "20 30");
+        return written.ok() ? QString() : QString::fromStdString(written.reason()).section('\n', 1);
+    };
+    const QString fifo = folder_.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(reason(fifo), QStringLiteral("It is a FIFO that no program is reading."));
+    const int event = ::eventfd(0, EFD_CLOEXEC);
+    QVERIFY(event >= 0);
+    QCOMPARE(reason(QStringLiteral("/proc/self/fd/%1").arg(event)),
+             QStringLiteral("It is neither a file nor a FIFO nor a device that can be written."));
+    ::close(event);
+    // A character device of a number no driver takes (the experimental range): root only.
+    const QString device = folder_.filePath("device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(240, 77)) != 0)
+        QSKIP("making a device needs root");
+    QCOMPARE(reason(device), QStringLiteral("It is a device with no driver behind it."));
 }
 
 void OutputFileTest::aFailingDiskKeepsTheOldFileAndSaysWhy_data() {

@@ -1,12 +1,30 @@
 #include "file_dialogs.h"
 
+#include "native_path.h"
+
 #include <QFileDialog>
 
 namespace zalk {
 
+namespace {
+// A FIFO or a device is written through, never replaced: choosing one asks no question of
+// replacing it. A file that exists is still asked about.
+class SaveDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        setOption(DontConfirmOverwrite,
+                  !chosen.isEmpty() && KindOfFile(chosen.constFirst()) == FileKind::Other);
+        QFileDialog::accept();
+    }
+};
+} // namespace
+
 QString QtSaveFileDialog::askSaveFileName(QWidget *parent, const QString &proposedPath,
                                           const QString &filter) {
-    QFileDialog dialog(parent);
+    SaveDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);

@@ -10,8 +10,8 @@ namespace zalk {
 class SaveFileDialog {
   public:
     virtual ~SaveFileDialog() = default;
-    // Proposes `proposedPath`, shows files matching `filter`, confirms replacing a file,
-    // adds no extension.
+    // Proposes `proposedPath`, shows files matching `filter`, confirms replacing a file (never
+    // a FIFO or a device, which are written through), adds no extension.
     virtual QString askSaveFileName(QWidget *parent, const QString &proposedPath,
                                     const QString &filter) = 0;
 };

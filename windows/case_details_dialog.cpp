@@ -81,7 +81,7 @@ CaseDetailsDialog::CaseDetailsDialog(const std::vector<ReportSection> &reports,
     form->addRow(QStringLiteral("Date of &birth (YYYY-MM-DD):"), dateOfBirth_);
     form->addRow(QStringLiteral("&Assessed on (YYYY-MM-DD):"), assessedOn_);
     form->addRow(QStringLiteral("&Examiner:"), examiner_);
-    form->addRow(QStringLiteral("For the &reports:"), reports_);
+    form->addRow(QStringLiteral("For the re&ports:"), reports_);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

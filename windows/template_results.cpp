@@ -116,7 +116,7 @@ void TfrmTemplateResults::createControls() {
 void TfrmTemplateResults::createMenu() {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = bar->addMenu(QStringLiteral("Printer options..."));
+    QMenu *file = bar->addMenu(QStringLiteral("&Printer options..."));
     file->setObjectName(QStringLiteral("File1"));
     // Keys for the keyboard: the captions stay as they are, the menu shows the keys beside them.
     const auto addItem = [this, file](const char *caption, const char *name,

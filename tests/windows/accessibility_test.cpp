@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
@@ -69,6 +71,7 @@ class AccessibilityTest : public QObject {
     void savedStatusGoesWhenTheReportChanges();
     void saveExportAndPrintAreToldInTheStatusLineAndAnnounced();
     void documentItemsHaveKeys();
+    void everyKeyReachesOneControl();
     void f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems();
     void f1ShowsTheVersionAndTheWindowsCarryTheIcon();
 };
@@ -188,6 +191,45 @@ void AccessibilityTest::documentItemsHaveKeys() {
     ScriptedSaveDialog &dialog = w.saveDialog;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(dialog.proposed, QStringList{"results.pdf"});
+}
+
+namespace {
+// The Alt key a caption gives ("&Case" gives C), or none.
+QChar mnemonicOf(const QString &caption) {
+    const qsizetype at = caption.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    return at < 0 ? QChar() : caption[at + 1].toLower();
+}
+
+// Fails the test when two captions take one key.
+void expectKeysOnce(const QStringList &captions) {
+    QStringList seen;
+    for (const QString &caption : captions) {
+        const QChar key = mnemonicOf(caption);
+        QVERIFY2(!key.isNull(), qPrintable(caption + " has no key"));
+        QVERIFY2(!seen.contains(key), qPrintable(caption + " takes a key already taken"));
+        seen << key;
+    }
+}
+} // namespace
+
+// Each menu of the results window and each field of Case details has an Alt key of its own.
+void AccessibilityTest::everyKeyReachesOneControl() {
+    ProgramWindows w;
+    w.compute();
+    QStringList menus;
+    for (QAction *menu : w.results->menuBar()->actions())
+        menus << menu->text();
+    expectKeysOnce(menus);
+    QStringList fields;
+    WhenDialogOpens<QDialog>([&fields](QDialog *details) {
+        for (const QLabel *label : details->findChildren<QLabel *>())
+            if (label->buddy())
+                fields << label->text();
+        details->reject();
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+    QCOMPARE(fields.size(), 7);
+    expectKeysOnce(fields);
 }
 
 void AccessibilityTest::f10OpensTheMenuOnItsFirstItemAsAMenuWithNamedItems() {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -42,6 +43,7 @@ class ResultsWindowTest : public QObject {
     void hasItsSizeAnEditableReportAndItsMenu();
     void saveOutputWritesTheTextWithCrLf();
     void saveOfAnEmptyReportGivesAnEmptyFile();
+    void theSaveDialogAsksToReplaceFilesButNotAFifo();
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheProgramRunning();
     void exitAsks();
@@ -80,7 +82,7 @@ void ResultsWindowTest::hasItsSizeAnEditableReportAndItsMenu() {
             menu << item->objectName() + "=" + item->text();
     }
     QCOMPARE(menu,
-             (QStringList{"Printer options...", "mnuPrint=Print All",
+             (QStringList{"&Printer options...", "mnuPrint=Print All",
                           "mnuPrintSelection=Print Selection", "=", "mnuExportPdf=Export PDF...",
                           "mnuPrintPreview=Print Preview...", "mnuPrintDocument=Print...",
                           "mnuCaseDetails=Case details...", "Case &register",
@@ -408,6 +410,45 @@ void ResultsWindowTest::theProgramsWiringMakesTheWindowAtTheFirstComputeOnly() {
     QCOMPARE(made, 1);
     QCOMPARE(memo->toPlainText().count("43 (38 to 51)"), 2);
     QVERIFY(dialogs.messages.empty());
+}
+
+// Choosing a name in the program's own save dialog: whether it asked to replace what is there.
+namespace {
+struct Chosen {
+    QString path;
+    bool askedToReplace = false;
+};
+
+Chosen chooseInTheSaveDialog(const QString &path) {
+    Chosen chosen;
+    QTimer::singleShot(0, [&chosen] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // A question, if one comes, is answered No and the dialog given up.
+        QTimer::singleShot(0, [&chosen, dialog] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                chosen.askedToReplace = true;
+                box->reject();
+                dialog->reject();
+            }
+        });
+        dialog->accept();
+    });
+    chosen.path = QtSaveFileDialog().askSaveFileName(nullptr, path, QStringLiteral("*.txt"));
+    return chosen;
+}
+} // namespace
+
+void ResultsWindowTest::theSaveDialogAsksToReplaceFilesButNotAFifo() {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath("reader");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Chosen throughFifo = chooseInTheSaveDialog(fifo);
+    QCOMPARE(throughFifo.path, fifo);
+    QVERIFY(!throughFifo.askedToReplace);
+    const QString file = folder.filePath("results.txt");
+    WriteBytes(file, "earlier");
+    QVERIFY(chooseInTheSaveDialog(file).askedToReplace);
 }
 
 #include "results_window_test.moc"

@@ -33,7 +33,8 @@ QString systemReason(int error) {
 struct CsvInput {
     int descriptor = -1;
     bool owned = false;
-    std::int64_t size = 0; // 0: not known (a pipe, a FIFO, a terminal)
+    std::int64_t size = 0;  // 0: not known (a pipe, a FIFO, a terminal)
+    bool sequential = true; // not a regular file: rows come as someone or something sends them
     ~CsvInput() {
         if (owned)
             ::close(descriptor);
@@ -52,8 +53,10 @@ zalk::Outcome openInput(CsvInput &input, const QString &path) {
         input.owned = true;
     }
     struct stat status {};
-    if (::fstat(input.descriptor, &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(input.descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         input.size = status.st_size;
+        input.sequential = false;
+    }
     return zalk::Outcome::Done();
 }
 
@@ -91,7 +94,7 @@ class CsvRun {
         : inputName_(shownName(command.input, "standard input")),
           outputName_(shownName(command.output, "standard output")), output_(output),
           run_(options(command)), progress_(progressWanted(command), input.size),
-          reader_(input.descriptor, command.delimiter) {}
+          reader_(input.descriptor, command.delimiter), live_(input.sequential) {}
 
     QString scoreAll() {
         for (bool last = false; !last && problem_.isEmpty();)
@@ -132,7 +135,8 @@ class CsvRun {
         bytesRead_ = batch->bytesRead;
         reader_.done(batch);
         progress_.update(rowsDone(run_), bytesRead_);
-        if (problem_.isEmpty() && pending_.size() >= FlushSize)
+        // Rows typed or sent one by one are answered as they come; a file's, in large blocks.
+        if (problem_.isEmpty() && (pending_.size() >= FlushSize || (live_ && !pending_.empty())))
             writePending();
         return last;
     }
@@ -162,6 +166,7 @@ class CsvRun {
     zalk::BatchRun run_;
     BatchProgress progress_;
     RecordReader reader_;
+    bool live_;
     std::string pending_;
     std::int64_t bytesRead_ = 0;
     QString problem_;

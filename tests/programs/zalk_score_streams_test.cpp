@@ -79,6 +79,30 @@ TEST_F(ZalkScoreStreams, AFifoGivenAsTheFileIsReadAsItComes) {
                          " lacks the required columns retrospective and prospective\n");
 }
 
+// Rows sent one at a time are answered one at a time: the writer sends its second row only once
+// the first one's result is out (or gives up after a while and says nothing).
+TEST_F(ZalkScoreStreams, RowsSentOneByOneAreAnsweredAsTheyCome) {
+    const std::string fifo = path("feed");
+    const std::string out = path("out.csv");
+    const std::string answered = "grep -q '^20,30,43' " + out;
+    const std::string writer = "mkfifo " + fifo +
+                               "; (printf 'retrospective,prospective\\n20,30\\n'; for i in "
+                               "$(seq 100); do " +
+                               answered + " && break; sleep 0.1; done; " + answered +
+                               " && echo live > " + path("seen") + "; printf '8,40\\n') > " + fifo +
+                               " & ";
+    const std::string scorer = Bounded + Program + " --csv";
+    for (const std::string &run :
+         {scorer + " < " + fifo, scorer + " " + fifo, "cat " + fifo + " | " + scorer}) {
+        std::filesystem::remove(fifo);
+        std::filesystem::remove(path("seen"));
+        const ProcessResult r = runCommand(writer + run + " > " + out);
+        EXPECT_EQ(r.status, 0) << run << r.err;
+        EXPECT_EQ(readWholeFile(path("seen")), "live\n") << run;
+        EXPECT_NE(readWholeFile(out).find("\n8,40,71"), std::string::npos) << run;
+    }
+}
+
 TEST_F(ZalkScoreStreams, StandardOutputThatIsTheInputIsRefused) {
     const std::string input = write("a.csv", rows(2));
     const std::string refused = "standard output is the input file; nothing was written\n";

@@ -176,13 +176,26 @@ Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *e
         ::access("/proc/self/fd", X_OK) == 0
             ? ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
             : -1;
-    if (descriptor < 0)
-        return openNamedTemporary(mode);
+    if (descriptor < 0) {
+        const Outcome opened = openNamedTemporary(mode);
+        return opened.ok() && existing ? keepOwnerOf(*existing) : opened;
+    }
     descriptor_ = descriptor;
     ownsDescriptor_ = true;
     unnamed_ = true;
-    if (existing && ::fchmod(descriptor_, mode) != 0)
+    return existing ? keepOwnerOf(*existing) : Outcome::Done();
+}
+
+Outcome OutputFile::keepOwnerOf(const struct stat &existing) {
+    // The replacement is the file's owner's and group's, where the program may make it so (a
+    // user who is not root keeps the group only if they belong to it); then its permissions,
+    // which a change of owner can clear.
+    if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+        ::fchown(descriptor_, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
         return giveUp(systemReason(errno));
+    if (::fchmod(descriptor_, existing.st_mode & 07777) != 0)
+        return giveUp(systemReason(errno));
+    otherNames_ = existing.st_nlink > 1 ? static_cast<int>(existing.st_nlink - 1) : 0;
     return Outcome::Done();
 }
 

@@ -41,12 +41,16 @@ class OutputFile {
     Outcome commit();
     // Gives up: a regular file keeps its old content.
     void abandon();
+    // How many other names (hard links) the replaced file had: they keep its earlier content,
+    // as a replacement is a new file.
+    int otherNamesKeepingTheEarlierFile() const { return otherNames_; }
 
   private:
     Outcome openStandardOutput();
     Outcome openDirectly(const QByteArray &target, mode_t kind);
     Outcome openTemporary(const QByteArray &target, const struct stat *existing);
     Outcome openNamedTemporary(mode_t mode);
+    Outcome keepOwnerOf(const struct stat &existing);
     Outcome putInPlace();
     Outcome linkIntoPlace();
     // Waits until the descriptor takes data again; false after the stall limit.
@@ -66,6 +70,7 @@ class OutputFile {
     QByteArray target_;    // the file put in place by commit()
     QByteArray temporary_; // a named temporary file, removed unless put in place
     bool direct_ = false;  // a device or FIFO, written through
+    int otherNames_ = 0;   // hard links of the file replaced, which keep its earlier content
     std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 

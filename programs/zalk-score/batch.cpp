@@ -206,6 +206,12 @@ int ScoreCsvFile(const BatchCommand &command) {
         TellUser(problem);
         return FileProblem;
     }
+    if (const int others = output.otherNamesKeepingTheEarlierFile(); others > 0)
+        TellUser(QStringLiteral("%1 was replaced by a new file; its %2 other name%3 (hard link%3) "
+                                "still show%4 the earlier one")
+                     .arg(shownName(command.output, "standard output"))
+                     .arg(others)
+                     .arg(others == 1 ? "" : "s", others == 1 ? "s" : ""));
     TellUser(QString::fromStdString(run.run().summary()));
     return run.run().scorer().rejectedRows() > 0 ? EntryRejected : Scored;
 }

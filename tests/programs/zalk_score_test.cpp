@@ -176,6 +176,26 @@ TEST_F(ZalkScoreCsv, AByteOrderMarkInAnArgumentIsKept) {
     EXPECT_NE(cell.out.find("Enter numeric data only"), std::string::npos) << cell.out;
 }
 
+// A replaced output stays its owner's and group's, and its other names (hard links), which a
+// replacement cannot carry along, are said to keep the earlier file.
+TEST_F(ZalkScoreCsv, AReplacedOutputKeepsItsOwnerAndSaysWhatItsOtherNamesHold) {
+    const std::string input = write("in.csv", "retrospective,prospective\n20,30\n");
+    const std::string output = write("out.csv", "earlier\n");
+    std::filesystem::create_hard_link(output, folder / "copy.csv");
+    if (::geteuid() != 0 || ::chown(output.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const ProcessResult r = runCommand(Program + " --csv " + input + " --output " + output);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "zalk-score: " + output +
+                         " was replaced by a new file; its 1 other name (hard link) still shows "
+                         "the earlier one\nzalk-score: 1 row scored, 0 rows rejected\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(readWholeFile(folder / "copy.csv"), "earlier\n");
+}
+
 const std::string OutputColumns =
     "t_retrospective,lower_retrospective,upper_retrospective,t_prospective,lower_prospective,"
     "upper_prospective,t_total,lower_total,upper_total,p_two_tailed,p_one_tailed,"

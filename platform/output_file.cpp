@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -88,8 +90,42 @@ QByteArray folderOf(const QByteArray &path) {
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// A temporary name beside `target` that says whose it is: "<target>.zalk-<process>-<random>".
+QByteArray temporaryPrefixOf(const QByteArray &target) {
+    return target.mid(target.lastIndexOf('/') + 1) + ".zalk-";
+}
+
 QByteArray temporaryNameFor(const QByteArray &target) {
-    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
+    return target + ".zalk-" + QByteArray::number(::getpid()) + '-' +
+           QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
+}
+
+// Removes the temporary names beside `target` whose program is gone: only SIGKILL, which no
+// program outlives to clean up, can leave one (between putting the file under it and renaming
+// it). A name whose process still runs, or that is not of this form, is left alone.
+void removeNamesLeftBehind(const QByteArray &target) {
+    const QByteArray prefix = temporaryPrefixOf(target);
+    const int folder = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = folder < 0 ? nullptr : ::fdopendir(folder);
+    if (!entries) {
+        if (folder >= 0)
+            ::close(folder);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArray rest = name.mid(prefix.size());
+        const qsizetype dash = rest.indexOf('-');
+        bool isNumber = false, isHex = false;
+        const pid_t owner = dash > 0 ? rest.left(dash).toInt(&isNumber) : 0;
+        if (dash > 0)
+            rest.mid(dash + 1).toUInt(&isHex, 16);
+        if (isNumber && isHex && owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(entries), name.constData(), 0);
+    }
+    ::closedir(entries);
 }
 
 // Only the kernel's own name for an open file lets an unprivileged program link it.
@@ -170,6 +206,7 @@ Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *e
     // A replaced file keeps its permissions; a new one gets those the user's umask allows.
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     target_ = target;
+    removeNamesLeftBehind(target);
     // An unnamed file leaves nothing behind, whatever ends the program; it needs the kernel's
     // /proc to be linked into place later.
     const int descriptor =

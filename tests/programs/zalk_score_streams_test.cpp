@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +155,25 @@ TEST_F(ZalkScoreStreams, NoTemporaryFileOutlivesASignal) {
         EXPECT_TRUE(readWholeFile(output) == "earlier results\n") << signal;
         EXPECT_EQ(names(), (std::vector<std::string>{"feed", "many.csv", "o.csv"})) << signal;
     }
+}
+
+// SIGKILL between putting the file under its temporary name and the rename leaves that name:
+// the next run writing the same file removes it, once its program is gone, and nothing else.
+TEST_F(ZalkScoreStreams, ANameAKilledRunLeftIsRemovedByTheNext) {
+    const std::string input = write("in.csv", rows(1));
+    const std::string output = write("o.csv", "earlier results\n");
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string left = "o.csv.zalk-" + std::to_string(gone) + "-3fa2c1";
+    const std::string running = "o.csv.zalk-" + std::to_string(::getpid()) + "-3fa2c1";
+    for (const std::string &name :
+         {left, running, std::string("o.csv.zalk-notes"), std::string("o.csv.bak")})
+        write(name, "complete rows\n");
+    EXPECT_EQ(runCommand(Program + " --csv " + input + " --output " + output).status, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.csv", "o.csv", "o.csv.bak", running,
+                                                 "o.csv.zalk-notes"}));
 }
 
 // AddressSanitizer reserves terabytes of address space at start, so under it the run goes

@@ -72,8 +72,6 @@ void CsvParser::countQuotedLineEnds(std::string_view text) {
 }
 
 std::size_t CsvParser::plainRunAt(std::string_view chunk, std::size_t at) const {
-    if (record_.oversized)
-        return 0;
     std::size_t end = at;
     if (state_ == State::Quoted) {
         end = std::min(chunk.find('"', at), chunk.size());
@@ -83,8 +81,8 @@ std::size_t CsvParser::plainRunAt(std::string_view chunk, std::size_t at) const 
             ++end;
     }
     // Only what fits the record's limit: the byte beyond it goes the slow way, which marks the
-    // record oversized.
-    return std::min(end - at, MaxCsvRecordBytes - recordBytes_);
+    // record oversized. An oversized record's text is followed to its end a run at a time too.
+    return record_.oversized ? end - at : std::min(end - at, MaxCsvRecordBytes - recordBytes_);
 }
 
 void CsvParser::feed(std::string_view chunk) {
@@ -124,8 +122,10 @@ std::size_t CsvParser::skipByteOrderMark(std::string_view chunk) {
 }
 
 void CsvParser::takeRun(std::string_view text) {
-    recordBytes_ += text.size();
-    record_.fields.back().append(text);
+    if (!record_.oversized) {
+        recordBytes_ += text.size();
+        record_.fields.back().append(text);
+    }
     if (state_ == State::Quoted) {
         countQuotedLineEnds(text);
     } else {

@@ -81,6 +81,20 @@ TEST(CsvParser, RowOverTheLimitIsMarkedAndNotKept) {
     }
 }
 
+// Beyond the limit a record is still followed to its end a run at a time: line breaks, doubled
+// quotes and the closing quote of a quoted cell all keep their meaning.
+TEST(CsvParser, AQuotedCellOverTheLimitIsFollowedToItsEnd) {
+    const std::string huge(MaxCsvRecordBytes, 'x');
+    const std::string text = "a,b\n1,\"" + huge + "\n\"\"y,\r\nz" + huge + "\",3\n20,30\n";
+    for (std::size_t chunk : {std::size_t{4096}, text.size()}) {
+        const auto records = parse(text, chunk);
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_TRUE(records[1].oversized);
+        EXPECT_EQ(records[2].fields, (std::vector<std::string>{"20", "30"}));
+        EXPECT_EQ(records[2].line, 5u) << chunk;
+    }
+}
+
 TEST(CsvParser, LineNumbersCountEveryKindOfLineBreakInsideQuotes) {
     // Line 1 header, lines 2-4 one row whose cell spans three lines, line 5 the next row.
     for (const char *lineEnd : {"\n", "\r\n", "\r"}) {

@@ -60,7 +60,8 @@ VisitDialog::VisitDialog(const CaseVisit &visit, CaseRegister &caseRegister, Dia
     QPushButton *save =
         buttons->addButton(QStringLiteral("&Save as new revision"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("cmdSaveRevision"));
-    save->setAutoDefault(false);
+    // Enter (in the reason, say) saves the revision; it never closes the dialog on its edits.
+    save->setDefault(true);
     layout->addWidget(revisionsLabel);
     layout->addWidget(lstRevisions);
     layout->addWidget(reportLabel);
@@ -84,19 +85,43 @@ void VisitDialog::lstRevisionsChange() {
     memoVisitReport->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+std::vector<std::string> VisitDialog::typedLines() const {
+    std::vector<std::string> lines;
+    for (const QString &line : memoVisitReport->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+std::vector<std::string> VisitDialog::shownLines() const {
+    const int row = lstRevisions->currentRow();
+    return row < 0 ? std::vector<std::string>{} : visit_.revisions[std::size_t(row)].reportLines;
+}
+
 void VisitDialog::cmdSaveRevisionClick() {
     const VisitRevision &latest = visit_.current();
-    const QStringList lines = memoVisitReport->toPlainText().split(QLatin1Char('\n'));
-    VisitChange change{latest.details, latest.notes, {}, txtReason->text().trimmed().toStdString()};
-    for (const QString &line : lines)
-        change.reportLines.push_back(line.toStdString());
+    VisitChange change{latest.details, latest.notes, typedLines(),
+                       txtReason->text().trimmed().toStdString()};
     if (change.reportLines == latest.reportLines) {
         dialogs_.information(
             "The report reads as its latest revision: there is nothing to revise.");
         return;
     }
+    if (change.reason.empty()) {
+        dialogs_.warning("Give the reason for the revision: it is kept with it.");
+        txtReason->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (Succeeded(dialogs_, register_.revise(visit_.id, change, ScoringTimeNow())))
         accept();
+}
+
+void VisitDialog::reject() {
+    if (typedLines() != shownLines() &&
+        !dialogs_.confirm("The report was edited and not saved as a revision.\rClose and "
+                          "discard the edit?",
+                          Dialogs::Default::No))
+        return;
+    QDialog::reject();
 }
 
 } // namespace zalk

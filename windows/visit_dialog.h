@@ -27,8 +27,14 @@ class VisitDialog : public QDialog {
   public slots:
     void lstRevisionsChange();
     void cmdSaveRevisionClick();
+    // Closing with a report edited and not saved asks first.
+    void reject() override;
 
   private:
+    // The report's lines as the field now holds them, and those of the revision shown.
+    std::vector<std::string> typedLines() const;
+    std::vector<std::string> shownLines() const;
+
     CaseVisit visit_;
     CaseRegister &register_;
     Dialogs &dialogs_;

@@ -21,6 +21,7 @@ class CaseRegisterWindowTest : public QObject {
     void aReportGivenACaseIsKeptAndAChangedCaseIsARevision();
     void theCasesWindowFindsShowsRevisesExportsAndDeletes();
     void visitsStandAcrossTheChartByTheirDates();
+    void aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUnasked();
 };
 
 namespace {
@@ -241,4 +242,49 @@ void CaseRegisterWindowTest::visitsStandAcrossTheChartByTheirDates() {
 }
 
 QTEST_MAIN(CaseRegisterWindowTest)
+// Enter in the reason saves the revision, never closes it away; a revision without a reason is
+// refused; Escape on an edited report asks before the edit is dropped.
+void CaseRegisterWindowTest::aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUnasked() {
+    ProgramWindows w;
+    turnKeepingOn(w);
+    w.compute("20", "30");
+    giveCase(w, "V-1");
+    QWidget *cases = openCasesWindow(w);
+    QVERIFY(cases);
+    cases->findChild<QTableWidget *>("tblVisits")->setCurrentCell(0, 0);
+    bool stayedOpen = false;
+    WhenDialogOpens<QDialog>([&w, &stayedOpen](QDialog *visit) {
+        auto *report = visit->findChild<QPlainTextEdit *>("memoVisitReport");
+        auto *reason = visit->findChild<QLineEdit *>("txtReason");
+        report->moveCursor(QTextCursor::End);
+        QTest::keyClicks(report, " corrected");
+        QTest::keyClick(reason, Qt::Key_Return);
+        stayedOpen = visit->isVisible();
+        QTest::keyClicks(reason, "typo");
+        QTest::keyClick(reason, Qt::Key_Return);
+        if (visit->isVisible()) // the test fails below; the dialog must not stay open
+            visit->done(QDialog::Rejected);
+    });
+    cases->findChild<QPushButton *>("cmdOpenVisit")->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Warning),
+             std::vector<std::string>{"Give the reason for the revision: it is kept with it."});
+    std::vector<CaseVisit> visits = visitsIn(w.registerPath(), "V-1");
+    QCOMPARE(visits.front().revisions.size(), 2u);
+    QCOMPARE(visits.front().current().reason, std::string("typo"));
+
+    // An edit left unsaved: Escape asks (No keeps the dialog), then closes when told to.
+    bool askedFirst = false;
+    WhenDialogOpens<QDialog>([&w, &askedFirst](QDialog *visit) {
+        QTest::keyClicks(visit->findChild<QPlainTextEdit *>("memoVisitReport"), "x");
+        w.dialogs.answers = {false, true};
+        QTest::keyClick(visit, Qt::Key_Escape);
+        askedFirst = visit->isVisible() && w.dialogs.answers.size() == 1;
+        QTest::keyClick(visit, Qt::Key_Escape);
+    });
+    cases->findChild<QPushButton *>("cmdOpenVisit")->click();
+    QVERIFY(askedFirst);
+    QCOMPARE(visitsIn(w.registerPath(), "V-1").front().revisions.size(), 2u);
+}
+
 #include "case_register_window_test.moc"

@@ -96,7 +96,8 @@ std::string KeepingExplanation(const QString &registerPath) {
                "details...) is kept in the case register as a visit of that case: the case "
                "details (identifier, informant and relationship, date of birth, assessment date, "
                "examiner), the notes, both entries, every figure, the report's text, the "
-               "program's version and the time of scoring.\r\r"
+               "program's version and the time of scoring. A report already shown is kept only "
+               "if you give it case details after this.\r\r"
                "The register is the file %1 on this computer, readable by you alone. It holds "
                "data that identify people: keep it as you keep other clinical records, and back "
                "it up with \"Back up register...\".\r\rKeep reports in the case register?")

@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStandardPaths>
 
 namespace zalk {
 
@@ -37,12 +39,8 @@ void TfrmTemplateResults::mnuKeepInRegisterClick(bool on) {
         !on || dialogs_.confirm(KeepingExplanation(keeper_.registerPath()), Dialogs::Default::No);
     const Outcome switched = agreed ? keeper_.turnOn(on) : Outcome::Done();
     Succeeded(dialogs_, switched);
+    // Reports already shown are not swept in: the screen said "from now on".
     keepInRegister_->setChecked(keeper_.turnedOn());
-    if (!keeper_.turnedOn())
-        return;
-    // Reports already given a case are kept from now on too.
-    for (std::size_t report = 0; report < sections_->computed().size(); ++report)
-        keepReport(report);
 }
 
 void TfrmTemplateResults::keepReport(std::size_t index) {
@@ -78,8 +76,11 @@ void TfrmTemplateResults::mnuBackUpRegisterClick() {
     CaseRegister *caseRegister = existingRegister();
     if (!caseRegister)
         return;
+    // Beside the user's documents, not wherever the program happened to be started.
     const QString proposed =
-        QStringLiteral("case-register-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("case-register-%1.sqlite")
+                          .arg(QDate::currentDate().toString(Qt::ISODate)));
     const QString path =
         AskExportPath(this, devices_.saveDialog, dialogs_, proposed, QStringLiteral("sqlite"));
     if (path.isEmpty())

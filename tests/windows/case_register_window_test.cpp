@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 using namespace zalk;
@@ -99,9 +100,12 @@ void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReading
         QVERIFY2(screen.find(said) != std::string::npos, said);
     QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
 
-    // Turned on: the report that already has its case is kept, and so is the next Compute.
+    // Turned on: "from now on", so the report shown before is not swept in; given its case
+    // again it is kept, and so is the next Compute.
     turnKeepingOn(w);
     QVERIFY(keep->isChecked());
+    QVERIFY(visitsIn(w.registerPath(), "K-1").empty());
+    giveCase(w, "K-1");
     QCOMPARE(visitsIn(w.registerPath(), "K-1").size(), 1u);
     computeAgain(w, "31", "9");
     QCOMPARE(visitsIn(w.registerPath(), "K-1").size(), 1u); // no case yet: not kept
@@ -111,9 +115,12 @@ void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReading
     QCOMPARE(visits.back().retrospective, std::string("31"));
     QCOMPARE(visits.back().scores.Retrospective.T, 26.0);
 
-    // A backup is a register of its own with the same visits.
+    // A backup is a register of its own with the same visits, proposed among the user's
+    // documents.
     w.saveDialog.answers = {w.folder.filePath("copy")};
     w.results->findChild<QAction *>("mnuBackUpRegister")->trigger();
+    QCOMPARE(QFileInfo(w.saveDialog.proposed.back()).absolutePath(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(visitsIn(w.folder.filePath("copy.sqlite"), "K-1").size(), 2u);
 
     // The choice is remembered for the next start of the program.

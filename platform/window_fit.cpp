@@ -19,14 +19,13 @@ QSize frameAround(const QWidget *window) {
     const QSize known = window->frameGeometry().size() - window->size();
     return known.isEmpty() || !window->isVisible() ? QSize(16, 48) : known;
 }
-} // namespace
 
-QScrollArea *ScrollingClient(QWidget *client) {
+QScrollArea *scrollingArea(QWidget *content, bool resizable) {
     auto *area = new QScrollArea;
     area->setObjectName(QStringLiteral("clientScroll"));
     area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(client);
-    area->setWidgetResizable(false);
+    area->setWidget(content);
+    area->setWidgetResizable(resizable);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setFocusPolicy(Qt::NoFocus);
@@ -36,6 +35,29 @@ QScrollArea *ScrollingClient(QWidget *client) {
             area->ensureWidgetVisible(now);
     });
     return area;
+}
+} // namespace
+
+QScrollArea *ScrollingClient(QWidget *client) {
+    return scrollingArea(client, false);
+}
+
+QScrollArea *ScrollingContent(QWidget *content) {
+    return scrollingArea(content, true);
+}
+
+void KeepOnScreen(QWidget *window) {
+    const auto place = [window] {
+        const QScreen *screen =
+            window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QSize room = screen->availableGeometry().size() - frameAround(window);
+        window->resize(window->size().boundedTo(room.expandedTo(QSize(1, 1))));
+        CenterOnScreen(window);
+    };
+    place();
+    QTimer::singleShot(0, window, place);
 }
 
 void FitToScreen(QWidget *window, QSize fullSize) {

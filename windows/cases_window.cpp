@@ -8,6 +8,7 @@
 #include "report_document.h"
 #include "visit_dialog.h"
 #include "window_file_write.h"
+#include "window_fit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -99,7 +102,12 @@ CasesWindow::CasesWindow(CaseRegister &caseRegister, Dialogs &dialogs, SaveFileD
 void CasesWindow::createControls() {
     setObjectName(QStringLiteral("frmCases"));
     setWindowTitle(QStringLiteral("Cases"));
-    auto *grid = new QGridLayout(this);
+    // The content scrolls where the screen is too small for it (a large scale).
+    auto *content = new QWidget;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ScrollingContent(content));
+    auto *grid = new QGridLayout(content);
     auto *findLabel = new QLabel(QStringLiteral("&Find (case identifier or informant):"), this);
     txtFindCase = new QLineEdit(this);
     txtFindCase->setObjectName(QStringLiteral("txtFindCase"));
@@ -109,6 +117,8 @@ void CasesWindow::createControls() {
     lstCases->setObjectName(QStringLiteral("lstCases"));
     lstCases->setAccessibleName(QStringLiteral("Cases found"));
     lstCases->setMinimumWidth(260);
+    // A long identifier with its informant wraps rather than being cut off.
+    lstCases->setWordWrap(true);
     tblVisits = visitsTable(this);
     chart_ = new CaseChart(this);
     statusLine_ = new QLabel(this);
@@ -153,6 +163,12 @@ void CasesWindow::createControls() {
     // Down from the search goes into the list it filters.
     QWidget::setTabOrder(txtFindCase, lstCases);
     QWidget::setTabOrder(lstCases, tblVisits);
+}
+
+void CasesWindow::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        KeepOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void CasesWindow::txtFindCaseChange() {

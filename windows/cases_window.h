@@ -44,6 +44,9 @@ class CasesWindow : public QDialog {
     void cmdExportDocumentClick();
     void cmdDeleteCaseClick();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
     void createControls();
     void showCase(const std::string &caseId);

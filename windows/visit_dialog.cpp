@@ -3,6 +3,7 @@
 #include "case_register.h"
 #include "dialogs.h"
 #include "report_document.h"
+#include "window_fit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace zalk {
@@ -33,7 +36,12 @@ VisitDialog::VisitDialog(const CaseVisit &visit, CaseRegister &caseRegister, Dia
     setWindowTitle(QStringLiteral("Visit of %1 on %2")
                        .arg(QString::fromStdString(visit.current().details.caseId),
                             QString::fromStdString(VisitDate(visit))));
-    auto *layout = new QVBoxLayout(this);
+    // The content scrolls where the screen is too small for it (a large scale).
+    auto *content = new QWidget;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ScrollingContent(content));
+    auto *layout = new QVBoxLayout(content);
     auto *revisionsLabel = new QLabel(QStringLiteral("Re&visions:"), this);
     lstRevisions = new QListWidget(this);
     lstRevisions->setObjectName(QStringLiteral("lstRevisions"));
@@ -73,6 +81,13 @@ VisitDialog::VisitDialog(const CaseVisit &visit, CaseRegister &caseRegister, Dia
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lstRevisions->setCurrentRow(lstRevisions->count() - 1);
     memoVisitReport->setFocus(Qt::OtherFocusReason);
+    resize(content->sizeHint());
+}
+
+void VisitDialog::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        KeepOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void VisitDialog::lstRevisionsChange() {

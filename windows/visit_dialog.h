@@ -30,6 +30,9 @@ class VisitDialog : public QDialog {
     // Closing with a report edited and not saved asks first.
     void reject() override;
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
     // The report's lines as the field now holds them, and those of the revision shown.
     std::vector<std::string> typedLines() const;

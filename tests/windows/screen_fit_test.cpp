@@ -3,12 +3,15 @@
 // leaves 640 x 512 to lay them out in), every control still reachable.
 #include "window_fixture.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace zalk;
@@ -18,6 +21,7 @@ class ScreenFitTest : public QObject {
 
   private slots:
     void windowsFitTheScreenAndEveryControlCanBeReached();
+    void theCasesWindowAndAVisitFitTheScreenToo();
 
   private:
     static bool scaled() { return qEnvironmentVariable("QT_SCALE_FACTOR") == "2"; }
@@ -61,6 +65,57 @@ void ScreenFitTest::windowsFitTheScreenAndEveryControlCanBeReached() {
     auto *scroll = w.results->findChild<QScrollArea *>("clientScroll");
     scroll->ensureWidgetVisible(exit);
     QVERIFY(!exit->visibleRegion().isEmpty());
+}
+
+namespace {
+// A laid-out window: within the screen's available area, its content scrolling only where the
+// screen is too small, and each of `controls` brought into sight.
+void checkFitsAndReaches(QWidget *window, const QStringList &controls, bool scaled) {
+    const QRect room = window->screen()->availableGeometry();
+    QVERIFY2(room.contains(window->frameGeometry()), qPrintable(window->objectName()));
+    auto *scroll = window->findChild<QScrollArea *>("clientScroll");
+    QVERIFY(scroll);
+    if (!scaled)
+        QVERIFY2(!scroll->verticalScrollBar()->isVisible() &&
+                     !scroll->horizontalScrollBar()->isVisible(),
+                 qPrintable(window->objectName()));
+    for (const QString &name : controls) {
+        auto *control = window->findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        scroll->ensureWidgetVisible(control);
+        QVERIFY2(!control->visibleRegion().isEmpty(), qPrintable(name));
+    }
+}
+} // namespace
+
+void ScreenFitTest::theCasesWindowAndAVisitFitTheScreenToo() {
+    ProgramWindows w;
+    w.compute();
+    w.dialogs.answers.push_back(true);
+    w.results->findChild<QAction *>("mnuKeepInRegister")->trigger();
+    WhenDialogOpens<QDialog>([](QDialog *details) {
+        details->findChild<QLineEdit *>("txtCaseId")->setText("FIT-1");
+        details->accept();
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+    w.results->findChild<QAction *>("mnuCases")->trigger();
+    auto *cases = w.results->findChild<QDialog *>("frmCases");
+    QVERIFY(cases);
+    QVERIFY(QTest::qWaitForWindowExposed(cases));
+    QTest::qWait(50); // the second placing, once the window is framed
+    checkFitsAndReaches(
+        cases, {"txtFindCase", "tblVisits", "cmdOpenVisit", "cmdDeleteCase", "cmdClose"}, scaled());
+    cases->findChild<QTableWidget *>("tblVisits")->setCurrentCell(0, 0);
+    bool checked = false;
+    WhenDialogOpens<QDialog>([&checked](QDialog *visit) {
+        QVERIFY(QTest::qWaitForWindowExposed(visit));
+        QTest::qWait(50);
+        checkFitsAndReaches(visit, {"memoVisitReport", "txtReason", "cmdSaveRevision"}, scaled());
+        checked = true;
+        visit->done(QDialog::Rejected);
+    });
+    cases->findChild<QPushButton *>("cmdOpenVisit")->click();
+    QVERIFY(checked);
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -59,16 +59,17 @@ Result<CaseRegister *> ReportKeeper::openRegister(CaseRegister::Missing missing)
     return register_.get();
 }
 
-Outcome ReportKeeper::keep(std::size_t index, const ReportSection &section) {
+Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &section) {
     if (index >= reports_.size() || section.details.caseId.empty() || !turnedOn())
-        return Outcome::Done();
+        return std::string();
     KeptReport &report = reports_[index];
     if (report.visitId != 0 && report.keptDetails == section.details)
-        return Outcome::Done();
+        return std::string();
     const Result<CaseRegister *> opened = openRegister();
     if (!opened.ok())
         return opened.outcome();
-    if (report.visitId != 0 && report.keptDetails.caseId == section.details.caseId) {
+    const std::string &caseId = section.details.caseId;
+    if (report.visitId != 0 && report.keptDetails.caseId == caseId) {
         const VisitChange change{section.details, report.notes, section.lines,
                                  "case details changed"};
         if (const Outcome revised =
@@ -76,7 +77,7 @@ Outcome ReportKeeper::keep(std::size_t index, const ReportSection &section) {
             !revised.ok())
             return revised;
         report.keptDetails = section.details;
-        return Outcome::Done();
+        return "The visit of " + caseId + " in the case register has a new revision.";
     }
     // A first keep, or the report given to another case: a visit of that case.
     VisitToKeep visit{
@@ -85,9 +86,11 @@ Outcome ReportKeeper::keep(std::size_t index, const ReportSection &section) {
     const Result<std::int64_t> kept = opened.value()->keep(visit, ScoringTimeNow());
     if (!kept.ok())
         return kept.outcome();
+    const std::string earlierCase = report.visitId != 0 ? report.keptDetails.caseId : "";
     report.visitId = kept.value();
     report.keptDetails = section.details;
-    return Outcome::Done();
+    return "Kept in the case register as a visit of " + caseId +
+           (earlierCase.empty() ? "." : "; the visit kept under " + earlierCase + " stays there.");
 }
 
 std::string KeepingExplanation(const QString &registerPath) {

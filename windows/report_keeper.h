@@ -31,9 +31,9 @@ class ReportKeeper {
     void clear() { reports_.clear(); }
 
     // Keeps report `index` (as `section` now has it) when keeping is on and it has a case
-    // identifier; a report kept before gains a revision when its details changed. Done when
-    // there was nothing to do.
-    Outcome keep(std::size_t index, const ReportSection &section);
+    // identifier; a report kept before gains a revision when its details changed. What was
+    // done, in words for the status line; nothing when there was nothing to do.
+    Result<std::string> keep(std::size_t index, const ReportSection &section);
 
     // The register, opened (and made) when first needed; nothing after saying why.
     Result<CaseRegister *>

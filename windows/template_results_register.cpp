@@ -2,10 +2,12 @@
 // the register's backup.
 #include "template_results.h"
 
+#include "accessibility.h"
 #include "cases_window.h"
 #include "dialogs.h"
 #include "export_path.h"
 #include "native_path.h"
+#include "qt_text.h"
 
 #include <QAction>
 #include <QDate>
@@ -44,7 +46,9 @@ void TfrmTemplateResults::mnuKeepInRegisterClick(bool on) {
 }
 
 void TfrmTemplateResults::keepReport(std::size_t index) {
-    Succeeded(dialogs_, keeper_.keep(index, sections_->computed()[index]));
+    const Result<std::string> kept = keeper_.keep(index, sections_->computed()[index]);
+    if (Succeeded(dialogs_, kept.outcome()) && !kept.value().empty())
+        ShowStatus(statusLine_, ToQString(kept.value()));
 }
 
 CaseRegister *TfrmTemplateResults::existingRegister() {

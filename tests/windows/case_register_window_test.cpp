@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -145,6 +146,16 @@ void CaseRegisterWindowTest::aReportGivenACaseIsKeptAndAChangedCaseIsARevision()
     QCOMPARE(visits.front().revisions.front().details.assessedOn, std::string("2026-03-01"));
     QCOMPARE(visits.front().current().details.assessedOn, std::string("2026-03-02"));
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+    // Each keep is told in the status line, and so is an identifier changed after a keep.
+    auto *status = w.results->findChild<QLabel *>("statusLine");
+    QCOMPARE(status->text(), QString("The visit of R-1 in the case register has a new revision."));
+    giveCase(w, "R-100", "1950-06-01", "2026-03-02");
+    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-100; the visit "
+                                     "kept under R-1 stays there."));
+    computeAgain(w, "31", "9");
+    QCOMPARE(status->text(), QString()); // no case yet: nothing kept, nothing said
+    giveCase(w, "R-100");
+    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-100."));
 }
 
 void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() {

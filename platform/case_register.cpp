@@ -563,6 +563,11 @@ Outcome CaseRegister::deleteCase(const std::string &caseId) {
     return Outcome::Done();
 }
 
+std::int64_t CaseRegister::changesElsewhere() const {
+    Statement version(db_, "PRAGMA data_version");
+    return version.step() == SQLITE_ROW ? version.integer(0) : -1;
+}
+
 Outcome CaseRegister::backUp(const QString &target) const {
     const QString temporary = target + QStringLiteral(".part");
     QFile::remove(temporary);

@@ -81,6 +81,10 @@ class CaseRegister {
     // Writes a consistent copy of the register to `target` (replaced whole).
     Outcome backUp(const QString &target) const;
 
+    // A number that changes when another connection (another copy of the program, zalk-score)
+    // has changed the register since it was last asked; -1 when it cannot be read.
+    std::int64_t changesElsewhere() const;
+
   private:
     CaseRegister(QString path, sqlite3 *db) : path_(std::move(path)), db_(db) {}
     QString path_;

@@ -96,6 +96,7 @@ CasesWindow::CasesWindow(CaseRegister &caseRegister, Dialogs &dialogs, SaveFileD
     : QDialog(parent, Qt::Window), register_(caseRegister), dialogs_(dialogs),
       saveDialog_(saveDialog) {
     createControls();
+    seenChanges_ = register_.changesElsewhere();
     txtFindCaseChange();
 }
 
@@ -171,6 +172,34 @@ void CasesWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
+void CasesWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followChangesElsewhere();
+    QDialog::changeEvent(event);
+}
+
+bool CasesWindow::followChangesElsewhere() {
+    const std::int64_t changes = register_.changesElsewhere();
+    if (changes == seenChanges_)
+        return true;
+    seenChanges_ = changes;
+    const std::string shown = caseId_;
+    txtFindCaseChange();
+    for (int row = 0; row < lstCases->count(); ++row)
+        if (lstCases->item(row)->data(Qt::UserRole).toString().toStdString() == shown)
+            lstCases->setCurrentRow(row);
+    const bool stillThere = !shown.empty() && caseId_ == shown;
+    // Nothing is done on what the user chose before the change: they choose again.
+    statusLine_->setText(
+        shown.empty() || stillThere
+            ? QStringLiteral("The register was changed by another program; this is how it "
+                             "stands now.")
+            : QStringLiteral("The case %1 is no longer in the register: it was deleted "
+                             "elsewhere.")
+                  .arg(QString::fromStdString(shown)));
+    return false;
+}
+
 void CasesWindow::txtFindCaseChange() {
     const Result<std::vector<CaseEntry>> found =
         register_.find(txtFindCase->text().trimmed().toStdString(), CasesListed + 1);
@@ -225,6 +254,8 @@ void CasesWindow::showCase(const std::string &caseId) {
 }
 
 void CasesWindow::cmdOpenVisitClick() {
+    if (!followChangesElsewhere())
+        return;
     const int row = tblVisits->currentRow();
     if (row < 0 || row >= int(visits_.size()))
         return;
@@ -235,7 +266,7 @@ void CasesWindow::cmdOpenVisitClick() {
 
 void CasesWindow::exportBytes(const QString &what, const QString &suffix,
                               const std::function<Result<QByteArray>(const QString &)> &make) {
-    if (visits_.empty())
+    if (!followChangesElsewhere() || visits_.empty())
         return;
     const QString proposed = QString::fromStdString(caseId_) + QLatin1Char('.') + suffix;
     const QString path = AskExportPath(this, saveDialog_, dialogs_, proposed, suffix);
@@ -270,7 +301,7 @@ void CasesWindow::cmdExportDocumentClick() {
 }
 
 void CasesWindow::cmdDeleteCaseClick() {
-    if (caseId_.empty() || !confirmDeletion(this, caseId_))
+    if (!followChangesElsewhere() || caseId_.empty() || !confirmDeletion(this, caseId_))
         return;
     const std::string deleted = caseId_;
     const Outcome erased = register_.deleteCase(deleted);

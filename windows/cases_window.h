@@ -46,10 +46,14 @@ class CasesWindow : public QDialog {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void createControls();
     void showCase(const std::string &caseId);
+    // Brings the list and the case shown up to date when another program changed the register;
+    // false when the case shown is gone, so that nothing of it is opened or exported.
+    bool followChangesElsewhere();
     // Writes what `make` makes for the file the user names (suffix `suffix`), telling how it ended.
     void exportBytes(const QString &what, const QString &suffix,
                      const std::function<Result<QByteArray>(const QString &)> &make);
@@ -59,6 +63,7 @@ class CasesWindow : public QDialog {
     SaveFileDialog &saveDialog_;
     std::string caseId_;
     std::vector<CaseVisit> visits_;
+    std::int64_t seenChanges_ = -1;
     QLineEdit *txtFindCase = nullptr;
     QListWidget *lstCases = nullptr;
     QTableWidget *tblVisits = nullptr;

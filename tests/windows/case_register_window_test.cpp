@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace zalk;
 
@@ -24,6 +25,7 @@ class CaseRegisterWindowTest : public QObject {
     void theCasesWindowFindsShowsRevisesExportsAndDeletes();
     void visitsStandAcrossTheChartByTheirDates();
     void aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUnasked();
+    void aCaseDeletedElsewhereIsNeitherOpenedNorExported();
 };
 
 namespace {
@@ -303,6 +305,38 @@ void CaseRegisterWindowTest::aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUn
     cases->findChild<QPushButton *>("cmdOpenVisit")->click();
     QVERIFY(askedFirst);
     QCOMPARE(visitsIn(w.registerPath(), "V-1").front().revisions.size(), 2u);
+}
+
+// Another program (zalk-score --delete-case) deletes the case the open Cases window shows: the
+// window follows before it acts, and nothing of the case is opened or exported.
+void CaseRegisterWindowTest::aCaseDeletedElsewhereIsNeitherOpenedNorExported() {
+    ProgramWindows w;
+    turnKeepingOn(w);
+    w.compute("20", "30");
+    giveCase(w, "GONE-1");
+    QWidget *cases = openCasesWindow(w);
+    QVERIFY(cases);
+    auto *table = cases->findChild<QTableWidget *>("tblVisits");
+    QCOMPARE(table->rowCount(), 1);
+    table->setCurrentCell(0, 0);
+    auto elsewhere = CaseRegister::Open(w.registerPath(), CaseRegister::Missing::Fail);
+    QVERIFY(elsewhere.ok());
+    QVERIFY(elsewhere.value()->deleteCase("GONE-1").ok());
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    cases->findChild<QPushButton *>("cmdOpenVisit")->click();
+    QVERIFY(!opened);
+    QCOMPARE(cases->findChild<QListWidget *>("lstCases")->count(), 0);
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(cases->findChild<QLabel *>("statusLine")->text(),
+             QString("The case GONE-1 is no longer in the register: it was deleted elsewhere."));
+    cases->findChild<QPushButton *>("cmdExportCsv")->click();
+    QVERIFY(w.saveDialog.proposed.isEmpty());
 }
 
 #include "case_register_window_test.moc"

@@ -273,7 +273,7 @@ void CaseRegisterWindowTest::aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUn
     QVERIFY(cases);
     cases->findChild<QTableWidget *>("tblVisits")->setCurrentCell(0, 0);
     bool stayedOpen = false;
-    WhenDialogOpens<QDialog>([&w, &stayedOpen](QDialog *visit) {
+    WhenDialogOpens<QDialog>([&stayedOpen](QDialog *visit) {
         auto *report = visit->findChild<QPlainTextEdit *>("memoVisitReport");
         auto *reason = visit->findChild<QLineEdit *>("txtReason");
         report->moveCursor(QTextCursor::End);

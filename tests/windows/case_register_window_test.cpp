@@ -77,6 +77,18 @@ QWidget *openCasesWindow(ProgramWindows &w) {
     return w.results->findChild<QWidget *>("frmCases");
 }
 
+// Keeping on, one report kept as the visit of `caseId`, and the Cases window open on it with
+// that visit chosen; none when the window did not open.
+QWidget *casesWindowOnOneVisit(ProgramWindows &w, const QString &caseId) {
+    turnKeepingOn(w);
+    w.compute("20", "30");
+    giveCase(w, caseId);
+    QWidget *cases = openCasesWindow(w);
+    if (cases)
+        cases->findChild<QTableWidget *>("tblVisits")->setCurrentCell(0, 0);
+    return cases;
+}
+
 } // namespace
 
 void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReadingWhatItMeans() {
@@ -261,17 +273,12 @@ void CaseRegisterWindowTest::visitsStandAcrossTheChartByTheirDates() {
     }
 }
 
-QTEST_MAIN(CaseRegisterWindowTest)
 // Enter in the reason saves the revision, never closes it away; a revision without a reason is
 // refused; Escape on an edited report asks before the edit is dropped.
 void CaseRegisterWindowTest::aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUnasked() {
     ProgramWindows w;
-    turnKeepingOn(w);
-    w.compute("20", "30");
-    giveCase(w, "V-1");
-    QWidget *cases = openCasesWindow(w);
+    QWidget *cases = casesWindowOnOneVisit(w, "V-1");
     QVERIFY(cases);
-    cases->findChild<QTableWidget *>("tblVisits")->setCurrentCell(0, 0);
     bool stayedOpen = false;
     WhenDialogOpens<QDialog>([&stayedOpen](QDialog *visit) {
         auto *report = visit->findChild<QPlainTextEdit *>("memoVisitReport");
@@ -311,14 +318,10 @@ void CaseRegisterWindowTest::aRevisionNeedsItsReasonAndAnEditIsNeverClosedAwayUn
 // window follows before it acts, and nothing of the case is opened or exported.
 void CaseRegisterWindowTest::aCaseDeletedElsewhereIsNeitherOpenedNorExported() {
     ProgramWindows w;
-    turnKeepingOn(w);
-    w.compute("20", "30");
-    giveCase(w, "GONE-1");
-    QWidget *cases = openCasesWindow(w);
+    QWidget *cases = casesWindowOnOneVisit(w, "GONE-1");
     QVERIFY(cases);
     auto *table = cases->findChild<QTableWidget *>("tblVisits");
     QCOMPARE(table->rowCount(), 1);
-    table->setCurrentCell(0, 0);
     auto elsewhere = CaseRegister::Open(w.registerPath(), CaseRegister::Missing::Fail);
     QVERIFY(elsewhere.ok());
     QVERIFY(elsewhere.value()->deleteCase("GONE-1").ok());
@@ -339,4 +342,5 @@ void CaseRegisterWindowTest::aCaseDeletedElsewhereIsNeitherOpenedNorExported() {
     QVERIFY(w.saveDialog.proposed.isEmpty());
 }
 
+QTEST_MAIN(CaseRegisterWindowTest)
 #include "case_register_window_test.moc"

@@ -45,12 +45,15 @@ void NameAfterCaption(QAbstractButton *button) {
 }
 
 void ShowStatus(QLabel *statusLine, const QString &text) {
+    // The line has no accessible name of its own: its text is its name, and Qt tells each
+    // change of it once, as screen readers speak a live region. The same words again (a second
+    // save to one file) change nothing, so they are told here.
+    const bool again = statusLine->text() == text;
     statusLine->setText(text);
-    statusLine->setAccessibleName(text);
-    // Screen readers speak a status line whose name changes, as they speak a live region; the
-    // same words twice (a second save to one file) are told twice.
-    QAccessibleEvent changed(statusLine, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    if (again && !text.isEmpty()) {
+        QAccessibleEvent changed(statusLine, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void InstallAccessibilityRules() {

@@ -20,7 +20,8 @@ void SetFieldLabel(QLabel *label, QWidget *field, const QString &text);
 void NameAfterCaption(QAbstractButton *button);
 
 // Shows `text` in a status line and has assistive technology say it: the line's accessible
-// name follows its text, and the change is announced as it happens. Empty text clears it.
+// name is its text, and each change is announced once (the same words again too). Empty text
+// clears it.
 void ShowStatus(QLabel *statusLine, const QString &text);
 
 // Plain top-level widgets present themselves to assistive technology as windows (not as an

@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -29,6 +31,11 @@ constexpr int TemporaryNameTries = 100;
 constexpr int FifoReaderTries = 50;
 constexpr useconds_t FifoReaderPause = 20000;
 constexpr int StallLimitMs = 5000;
+// How often a waiting write looks whether the user has asked it to stop.
+constexpr int StopCheckMs = 100;
+// A write that tells its progress goes in blocks of this size.
+constexpr std::size_t ProgressBlock = 256 * 1024;
+const char *const StoppedReason = "The write was stopped.";
 
 // A file by what it is, not by its name: its device and inode; regular files only, since two
 // ends of one terminal or pipe are no threat to each other.
@@ -206,6 +213,7 @@ Outcome OutputFile::openTemporary(const QByteArray &target, const struct stat *e
     // A replaced file keeps its permissions; a new one gets those the user's umask allows.
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     target_ = target;
+    replacing_ = existing != nullptr;
     removeNamesLeftBehind(target);
     // An unnamed file leaves nothing behind, whatever ends the program; it needs the kernel's
     // /proc to be linked into place later.
@@ -258,27 +266,43 @@ Outcome OutputFile::openNamedTemporary(mode_t mode) {
 
 bool OutputFile::awaitRoomToWrite() const {
     pollfd watched{descriptor_, POLLOUT, 0};
-    const int timeout = waiting_ == Waiting::Briefly ? StallLimitMs : -1;
-    int ready = 0;
-    do
-        ready = ::poll(&watched, 1, timeout);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    if (waiting_ == Waiting::AsLongAsNeeded) {
+        int ready = 0;
+        do
+            ready = ::poll(&watched, 1, -1);
+        while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    }
+    for (int waited = 0; waited < StallLimitMs && !stopAsked(); waited += StopCheckMs) {
+        const int ready = ::poll(&watched, 1, StopCheckMs);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
 }
 
 Outcome OutputFile::write(std::string_view bytes) {
     if (descriptor_ < 0)
         return fail(QStringLiteral("the file is not open"));
     while (!bytes.empty()) {
-        const ssize_t written = CurrentFileCalls().write(descriptor_, bytes.data(), bytes.size());
+        if (stopAsked())
+            return giveUp(QString::fromLatin1(StoppedReason));
+        const std::size_t block = progress_ ? std::min(bytes.size(), ProgressBlock) : bytes.size();
+        const ssize_t written = CurrentFileCalls().write(descriptor_, bytes.data(), block);
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
+            if (progress_)
+                progress_->written += written;
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else if (written < 0 && errno == EAGAIN) {
             if (!awaitRoomToWrite())
-                return giveUp(QStringLiteral(
-                    "The program reading it stopped taking data; the rest was not written."));
+                return giveUp(stopAsked()
+                                  ? QString::fromLatin1(StoppedReason)
+                                  : QStringLiteral("The program reading it stopped taking data; "
+                                                   "the rest was not written."));
         } else {
             return giveUp(systemReason(written < 0 ? errno : EIO));
         }
@@ -294,6 +318,9 @@ Outcome OutputFile::commit() {
     // A write that failed on its way to the disk (a full disk) shows only here.
     if (CurrentFileCalls().fsync(descriptor_) != 0)
         return giveUp(systemReason(errno));
+    // The last moment a stop can keep the earlier file: the sync may have taken long.
+    if (stopAsked())
+        return giveUp(QString::fromLatin1(StoppedReason));
     const Outcome placed = putInPlace();
     if (!placed.ok())
         return giveUp(QString::fromStdString(placed.reason()));

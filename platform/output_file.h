@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 #include <sys/types.h>
@@ -14,6 +16,14 @@ struct stat;
 namespace zalk {
 
 class RemovedOnInterrupt;
+
+// What a write shares with the window that waits for it: how many bytes have gone, and whether
+// the user has asked it to stop. A stop is taken between two steps of the write (a block of
+// bytes, a wait for a slow reader, the sync), never inside one.
+struct WriteProgress {
+    std::atomic<qint64> written{0};
+    std::atomic<bool> stopAsked{false};
+};
 
 // Where a program's output goes, written so that nothing the user had is lost:
 // - a regular file (or a new one) is written to an unnamed temporary file in its folder (a
@@ -41,6 +51,12 @@ class OutputFile {
     Outcome commit();
     // Gives up: a regular file keeps its old content.
     void abandon();
+    // Tells `progress` of every block written and stops when it asks (see WriteProgress).
+    void reportTo(WriteProgress *progress) { progress_ = progress; }
+    // Whether the bytes go straight to a device or FIFO: a stopped write leaves what went.
+    bool writesThrough() const { return direct_; }
+    // Whether a regular file of the name was there to be replaced.
+    bool replacesAFile() const { return replacing_; }
     // How many other names (hard links) the replaced file had: they keep its earlier content,
     // as a replacement is a new file.
     int otherNamesKeepingTheEarlierFile() const { return otherNames_; }
@@ -53,8 +69,9 @@ class OutputFile {
     Outcome keepOwnerOf(const struct stat &existing);
     Outcome putInPlace();
     Outcome linkIntoPlace();
-    // Waits until the descriptor takes data again; false after the stall limit.
+    // Waits until the descriptor takes data again; false after the stall limit or a stop.
     bool awaitRoomToWrite() const;
+    bool stopAsked() const { return progress_ && progress_->stopAsked.load(); }
     static Outcome fail(const QString &reason);
     // Fails and abandons: a regular file keeps its old content.
     Outcome giveUp(const QString &reason);
@@ -71,6 +88,8 @@ class OutputFile {
     QByteArray temporary_; // a named temporary file, removed unless put in place
     bool direct_ = false;  // a device or FIFO, written through
     int otherNames_ = 0;   // hard links of the file replaced, which keep its earlier content
+    bool replacing_ = false;
+    WriteProgress *progress_ = nullptr;
     std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 

@@ -26,16 +26,32 @@ Outcome fail(const QString &what, const QString &path, const std::string &reason
 Outcome fail(const QString &what, const QString &path, const QString &reason) {
     return fail(what, path, reason.toStdString());
 }
+
+// What a stopped write left where it wrote.
+Outcome stopped(const OutputFile &file, const QString &path, qint64 written, qint64 size) {
+    QString left;
+    if (file.writesThrough())
+        left = QStringLiteral("%1 of its %2 bytes had been written.").arg(written).arg(size);
+    else if (file.replacesAFile())
+        left = QStringLiteral("The file is as it was before.");
+    else
+        left = QStringLiteral("No file was made.");
+    return Outcome::Failed(
+        QStringLiteral("Writing %1 was cancelled. %2").arg(ShownPath(path), left).toStdString());
+}
 } // namespace
 
-Outcome WriteFileSafely(const QString &path, const QByteArray &bytes) {
+Outcome WriteFileSafely(const QString &path, const QByteArray &bytes, WriteProgress *progress) {
     OutputFile file(path, OutputFile::Waiting::Briefly);
+    file.reportTo(progress);
     if (const Outcome opened = file.open(); !opened.ok())
         return fail(QStringLiteral("Cannot create the file"), path, opened.reason());
     Outcome written =
         file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (written.ok())
         written = file.commit();
+    if (!written.ok() && progress && progress->stopAsked)
+        return stopped(file, path, progress->written, bytes.size());
     return written.ok() ? written
                         : fail(QStringLiteral("Cannot write the file"), path, written.reason());
 }

@@ -240,8 +240,11 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 }
 
 void TfrmTemplateResults::showOutcome(const Result<QString> &done) {
-    ShowStatus(statusLine_, QString());
-    if (Succeeded(dialogs_, done.outcome()) && !done.value().isEmpty())
+    // One change of the line for one outcome, as each change is told to screen readers; a
+    // failure empties it before its message shows.
+    if (!done.ok())
+        ShowStatus(statusLine_, QString());
+    if (Succeeded(dialogs_, done.outcome()))
         ShowStatus(statusLine_, done.value());
 }
 

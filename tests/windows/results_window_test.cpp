@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTextBlock>
@@ -59,6 +61,8 @@ class ResultsWindowTest : public QObject {
     void saveOntoAFifoThatNothingReadsSaysWhy();
     void saveToAReaderThatStopsReadingFailsWhileTheWindowKeepsDrawing();
     void saveToAReaderThatGoesAwayFailsAndTheProgramGoesOn();
+    void aSlowSaveShowsItsProgressTakesNoKeysAndCancelSaysWhatWent();
+    void aSaveCancelledDuringItsSyncKeepsTheEarlierFile();
     void theProgramsWiringMakesTheWindowAtTheFirstComputeOnly();
 };
 
@@ -368,6 +372,113 @@ void ResultsWindowTest::saveToAReaderThatGoesAwayFailsAndTheProgramGoesOn() {
         w.dialogs.texts(Kind::Error),
         std::vector<std::string>{"Cannot write the file " + fifo.toStdString() + ":\nBroken pipe"});
     QVERIFY(w.results->isVisible());
+}
+
+namespace {
+// The progress dialog of the write under way, once it is shown.
+QProgressDialog *shownWriteProgress() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == "writeProgress" && window->isVisible())
+            return qobject_cast<QProgressDialog *>(window);
+    return nullptr;
+}
+
+// Runs `then` on the write's progress dialog once it is shown, from inside the write's wait.
+void whenWriteProgressIsShown(const std::function<void(QProgressDialog &)> &then) {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, then] {
+        if (QProgressDialog *shown = shownWriteProgress()) {
+            poll->stop();
+            poll->deleteLater();
+            then(*shown);
+        }
+    });
+    poll->start(50);
+}
+
+// Keys as the window system gives them, so that a modal dialog can hold them back.
+void typeIntoTheWindowOf(QWidget *widget, const QString &text) {
+    for (const QChar character : text)
+        QTest::keyClick(widget->window()->windowHandle(), character.toLatin1());
+}
+} // namespace
+
+// A reader that takes 4 KiB a second would hold the window for most of a minute.
+void ResultsWindowTest::aSlowSaveShowsItsProgressTakesNoKeysAndCancelSaysWhatWent() {
+    ProgramWindows w;
+    fillTheReport(w);
+    const QString before = w.memoResults()->toPlainText();
+    const QString fifo = w.folder.filePath("slow");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoReader slow(fifo, "while dd bs=4096 count=1 status=none <&3 >/dev/null; do sleep 1; done");
+    QVERIFY(slow.reader.waitForStarted());
+    w.saveDialog.answers = {fifo};
+    w.memoResults()->setFocus();
+    QString label;
+    int valueShown = -1;
+    whenWriteProgressIsShown([&](QProgressDialog &progress) {
+        label = progress.labelText();
+        typeIntoTheWindowOf(w.memoResults(), "ZZZ");
+        QTimer::singleShot(1500, &progress, [&] {
+            valueShown = progress.value();
+            progress.findChild<QPushButton *>()->click();
+        });
+    });
+    {
+        HangGuard guard(30);
+        w.resultsButton("cmdSaveOutput")->click();
+    }
+    QCOMPARE(label, "Writing " + fifo + "…");
+    QVERIFY2(valueShown > 0 && valueShown < 1000, QByteArray::number(valueShown));
+    QCOMPARE(w.memoResults()->toPlainText(), before);
+    QVERIFY(!shownWriteProgress());
+    QCOMPARE(w.dialogs.texts(Kind::Error).size(), 1u);
+    const QString told = QString::fromStdString(w.dialogs.texts(Kind::Error)[0]);
+    const QRegularExpression whatWent("^Writing " + QRegularExpression::escape(fifo) +
+                                      " was cancelled\\. (\\d+) of its (\\d+) bytes had been "
+                                      "written\\.$");
+    const QRegularExpressionMatch match = whatWent.match(told);
+    QVERIFY2(match.hasMatch(), qPrintable(told));
+    QVERIFY(match.captured(1).toLongLong() > 0);
+    QVERIFY(match.captured(1).toLongLong() < match.captured(2).toLongLong());
+    QVERIFY(w.results->findChild<QLabel *>("statusLine")->text().isEmpty());
+}
+
+namespace {
+// A disk whose sync takes a long time, as a slow or busy one's does.
+class SlowSync {
+  public:
+    SlowSync() = default;
+
+  private:
+    static int fsync(int descriptor) {
+        ::usleep(1500 * 1000);
+        return ::fsync(descriptor);
+    }
+    static inline const zalk::FileCalls calls_{::write, fsync, ::rename, ::linkat};
+    zalk::ReplacedFileCalls replaced_{calls_};
+};
+} // namespace
+
+void ResultsWindowTest::aSaveCancelledDuringItsSyncKeepsTheEarlierFile() {
+    ProgramWindows w;
+    w.compute();
+    const QString path = w.folder.filePath("results.txt");
+    WriteBytes(path, "old results");
+    w.saveDialog.answers = {path};
+    whenWriteProgressIsShown([](QProgressDialog &progress) {
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    {
+        const SlowSync slow;
+        w.resultsButton("cmdSaveOutput")->click();
+    }
+    QCOMPARE(w.dialogs.texts(Kind::Error),
+             std::vector<std::string>{"Writing " + path.toStdString() +
+                                      " was cancelled. The file is as it was before."});
+    QCOMPARE(FileBytes(path), QByteArray("old results"));
+    QCOMPARE(QDir(w.folder.path()).entryList({"results.txt*"}, QDir::Files),
+             QStringList{"results.txt"});
 }
 
 QTEST_MAIN(ResultsWindowTest)

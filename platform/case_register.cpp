@@ -3,6 +3,7 @@
 #include "native_path.h"
 #include "program_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,12 @@ namespace zalk {
 namespace {
 constexpr int BusyMilliseconds = 5000;
 constexpr const char *RegisterFileName = "case-register.sqlite";
+// "ZALK": the mark in the file's header that makes it a case register.
+constexpr std::int64_t RegisterApplicationId = 0x5A414C4B;
+// Registers up to this size are checked for damage before every write (a few milliseconds);
+// larger ones when the last check is over a day old.
+constexpr std::int64_t CheckedAtEveryWriteBytes = 2 * 1024 * 1024;
+constexpr std::int64_t SecondsBetweenChecks = 24 * 60 * 60;
 
 // The schema, one step per version: step n takes a register from version n to n + 1. A step is
 // never changed once released; a new version adds a step.
@@ -68,6 +75,9 @@ const std::vector<const char *> &SchemaSteps() {
              BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
            CREATE TRIGGER revisions_never_change BEFORE UPDATE ON revisions
              BEGIN SELECT RAISE(ABORT, 'a revision is never changed'); END;)",
+        // The file says whose it is, and when its pages were last found sound.
+        R"(PRAGMA application_id = 1514228811;
+           CREATE TABLE register_checks(checked_at TEXT NOT NULL);)",
     };
     return steps;
 }
@@ -262,58 +272,170 @@ bool isReadOnly(const QString &path) {
     return (status.st_mode & S_IWUSR) == 0 || ::access(NativePath(path).constData(), W_OK) != 0;
 }
 
-// Brings the schema to the current version, one step at a time, in one transaction.
-Outcome migrate(sqlite3 *db, const QString &path) {
-    WriteTransaction transaction(db);
-    if (transaction.begun() != SQLITE_OK)
-        return Outcome::Failed(failure(db, transaction.begun(), path));
-    Statement version(db, "PRAGMA user_version");
-    int code = version.step();
-    if (code != SQLITE_ROW)
-        return Outcome::Failed(failure(db, code, path));
-    const int from = static_cast<int>(version.integer(0));
-    for (int step = from; step < currentVersion(); ++step)
-        if ((code = execute(db, SchemaSteps()[static_cast<std::size_t>(step)])) != SQLITE_OK)
-            return Outcome::Failed(failure(db, code, path));
-    if (from < currentVersion()) {
-        const std::string set = "PRAGMA user_version = " + std::to_string(currentVersion());
-        if ((code = execute(db, set.c_str())) != SQLITE_OK)
-            return Outcome::Failed(failure(db, code, path));
-    }
-    if ((code = transaction.commit()) != SQLITE_OK)
-        return Outcome::Failed(failure(db, code, path));
-    return Outcome::Done();
+// One integer a PRAGMA gives, or the failure's code as a negative number.
+std::int64_t pragmaValue(sqlite3 *db, const char *pragma, int &code) {
+    Statement value(db, pragma);
+    code = value.step();
+    return code == SQLITE_ROW ? value.integer(0) : -1;
 }
 
-// Reads the schema version; a file that is no database, or one from a newer version, stops here
-// before anything is written to it.
-Outcome checkVersion(sqlite3 *db, const QString &path) {
-    Statement version(db, "PRAGMA user_version");
-    const int code = version.step();
+// What a file given as the register is, read from its header before anything is written.
+struct FileIdentity {
+    enum class Kind { Empty, Register, Newer, Foreign } kind = Kind::Empty;
+    int version = 0;
+};
+
+Result<FileIdentity> identify(sqlite3 *db, const QString &path) {
+    int code = SQLITE_OK;
+    const std::int64_t application = pragmaValue(db, "PRAGMA application_id", code);
     if (code != SQLITE_ROW)
         return Outcome::Failed(failure(db, code, path));
-    if (version.integer(0) > currentVersion())
+    const std::int64_t version = pragmaValue(db, "PRAGMA user_version", code);
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    const std::int64_t objects = pragmaValue(db, "SELECT count(*) FROM sqlite_schema", code);
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    const std::int64_t registerTables = pragmaValue(
+        db, "SELECT count(*) FROM sqlite_schema WHERE name IN ('cases', 'visits', 'revisions')",
+        code);
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    FileIdentity identity;
+    identity.version = static_cast<int>(version);
+    using Kind = FileIdentity::Kind;
+    if (application == 0 && version == 0 && objects == 0)
+        identity.kind = Kind::Empty;
+    // The first registers carried no mark of their own; their version and tables show them.
+    else if ((application == RegisterApplicationId || (application == 0 && version == 1)) &&
+             registerTables == 3)
+        identity.kind = version > currentVersion() ? Kind::Newer : Kind::Register;
+    else if (application == RegisterApplicationId && version > currentVersion())
+        identity.kind = Kind::Newer;
+    else
+        identity.kind = Kind::Foreign;
+    return identity;
+}
+
+// Why a file is not used as the register, or Done when it may be.
+Outcome refuseUnlessRegister(const FileIdentity &identity, const QString &path) {
+    if (identity.kind == FileIdentity::Kind::Newer)
         return Outcome::Failed(
             QStringLiteral(
                 "The case register %1 was made by a newer version of the program "
                 "(register version %2; this one reads up to %3), so it is left as it is.")
                 .arg(shown(path))
-                .arg(version.integer(0))
+                .arg(identity.version)
                 .arg(currentVersion())
+                .toStdString());
+    if (identity.kind == FileIdentity::Kind::Foreign)
+        return Outcome::Failed(
+            QStringLiteral("The file %1 is not a case register (it is another program's "
+                           "database), so it is left as it is.")
+                .arg(shown(path))
                 .toStdString());
     return Outcome::Done();
 }
 
-Outcome configure(sqlite3 *db, const QString &path) {
+// The register's pages, checked as SQLite checks them; a damaged file is never written to.
+Outcome checkIntegrity(sqlite3 *db, const QString &path) {
+    Statement check(db, "PRAGMA quick_check(1)");
+    const int code = check.step();
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    const std::string verdict = check.text(0);
+    if (verdict == "ok")
+        return Outcome::Done();
+    return Outcome::Failed(
+        QStringLiteral("The case register %1 is damaged (%2), so it is left as it is. A backup "
+                       "copy, if there is one, still holds what was kept before.")
+            .arg(shown(path), QString::fromStdString(verdict))
+            .toStdString());
+}
+
+std::string utcNow(std::int64_t secondsEarlier = 0) {
+    return QDateTime::currentDateTimeUtc()
+        .addSecs(-secondsEarlier)
+        .toString(Qt::ISODate)
+        .toStdString();
+}
+
+// Inside a write: checks the file unless it is large and was found sound within the day, and
+// notes the check.
+Outcome checkBeforeWriting(sqlite3 *db, const QString &path) {
+    int code = SQLITE_OK;
+    const std::int64_t size =
+        pragmaValue(db, "PRAGMA page_count", code) * pragmaValue(db, "PRAGMA page_size", code);
+    Statement last(db, "SELECT coalesce(max(checked_at), '') FROM register_checks");
+    if ((code = last.step()) != SQLITE_ROW)
+        return Outcome::Failed(failure(db, code, path));
+    if (size > CheckedAtEveryWriteBytes && last.text(0) > utcNow(SecondsBetweenChecks))
+        return Outcome::Done();
+    if (const Outcome sound = checkIntegrity(db, path); !sound.ok())
+        return sound;
+    Statement note(db, "INSERT INTO register_checks(checked_at) VALUES(?1)");
+    if (execute(db, "DELETE FROM register_checks") != SQLITE_OK ||
+        (code = note.bind(1, utcNow()).step()) != SQLITE_DONE)
+        return Outcome::Failed(failure(db, code, path));
+    return Outcome::Done();
+}
+
+// Brings the schema to the current version, one step at a time, in one transaction.
+Outcome migrate(sqlite3 *db, const QString &path, int from) {
+    WriteTransaction transaction(db);
+    if (transaction.begun() != SQLITE_OK)
+        return Outcome::Failed(failure(db, transaction.begun(), path));
+    int code = SQLITE_OK;
+    for (int step = from; step < currentVersion(); ++step)
+        if ((code = execute(db, SchemaSteps()[static_cast<std::size_t>(step)])) != SQLITE_OK)
+            return Outcome::Failed(failure(db, code, path));
+    const std::string set = "PRAGMA user_version = " + std::to_string(currentVersion());
+    if ((code = execute(db, set.c_str())) != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    if ((code = transaction.commit()) != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    return Outcome::Done();
+}
+
+Outcome copyRegister(sqlite3 *db, const QString &target);
+
+// Where the register is copied before a migration: beside it, named for its version.
+QString copyBeforeMigration(const QString &path, int version) {
+    return path + QStringLiteral(".version-%1-backup").arg(version);
+}
+
+// A register made by an earlier version is checked and copied before its schema moves on.
+Outcome bringUpToDate(sqlite3 *db, const QString &path, int from) {
+    if (from > 0) {
+        if (const Outcome sound = checkIntegrity(db, path); !sound.ok())
+            return sound;
+        if (const Outcome copied = copyRegister(db, copyBeforeMigration(path, from)); !copied.ok())
+            return copied;
+    }
+    return migrate(db, path, from);
+}
+
+Result<FileIdentity> configure(sqlite3 *db, const QString &path) {
     sqlite3_busy_timeout(db, BusyMilliseconds);
-    if (const Outcome version = checkVersion(db, path); !version.ok())
-        return version;
-    // Each visit on disk when its keep returns; freed pages overwritten with zeros.
+    // A damaged page is found when it is read, not only by a check.
+    if (const int code = execute(db, "PRAGMA cell_size_check = ON"); code != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    Result<FileIdentity> identity = identify(db, path);
+    if (!identity.ok())
+        return identity;
+    if (const Outcome usable = refuseUnlessRegister(identity.value(), path); !usable.ok())
+        return usable;
+    return identity;
+}
+
+// The settings of a connection that writes: each visit on disk when its keep returns; freed
+// pages overwritten with zeros.
+Outcome configureWriting(sqlite3 *db, const QString &path) {
     for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
                                "PRAGMA foreign_keys = ON", "PRAGMA secure_delete = ON"})
         if (const int code = execute(db, pragma); code != SQLITE_OK)
             return Outcome::Failed(failure(db, code, path));
-    return migrate(db, path);
+    return Outcome::Done();
 }
 
 void readScores(const Statement &row, int at, ScaleScores &scores) {
@@ -344,13 +466,13 @@ CaseRegister::~CaseRegister() {
     sqlite3_close_v2(db_);
 }
 
-Result<std::unique_ptr<CaseRegister>> CaseRegister::Open(const QString &path, Missing missing) {
-    if (missing == Missing::Fail && ::access(NativePath(path).constData(), F_OK) != 0)
-        return Outcome::Failed(QStringLiteral("There is no case register %1 yet: a report is kept "
-                                              "in it by Compute once the register is turned "
-                                              "on, or by zalk-score --keep.")
-                                   .arg(shown(path))
-                                   .toStdString());
+Result<std::unique_ptr<CaseRegister>> CaseRegister::Open(const QString &path, Missing missing,
+                                                         Access access) {
+    const bool exists = ::access(NativePath(path).constData(), F_OK) == 0;
+    if (!exists && (missing == Missing::Fail || access == Access::Read))
+        return noRegisterYet(path);
+    if (access == Access::Read || (access == Access::WriteWhereAllowed && isReadOnly(path)))
+        return openForReading(path);
     const QString folder = QFileInfo(path).absolutePath();
     if (const Outcome made = makeFolder(folder, path == DefaultCaseRegisterPath()); !made.ok())
         return made;
@@ -368,15 +490,56 @@ Result<std::unique_ptr<CaseRegister>> CaseRegister::Open(const QString &path, Mi
     std::unique_ptr<CaseRegister> opened(new CaseRegister(path, db));
     if (code != SQLITE_OK)
         return Outcome::Failed(failure(db, code, path));
-    if (const Outcome ready = configure(db, path); !ready.ok())
-        return ready;
+    const Result<FileIdentity> identity = configure(db, path);
+    if (!identity.ok())
+        return identity.outcome();
+    // An empty file named as the register becomes one, as private as a new one.
+    if (identity.value().kind == FileIdentity::Kind::Empty &&
+        ::chmod(NativePath(path).constData(), 0600) != 0)
+        return Outcome::Failed(QStringLiteral("Cannot make the case register %1 private:\n%2.")
+                                   .arg(shown(path), QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
+    if (const Outcome set = configureWriting(db, path); !set.ok())
+        return set;
+    if (identity.value().version < currentVersion())
+        if (const Outcome moved = bringUpToDate(db, path, identity.value().version); !moved.ok())
+            return moved;
     return opened;
+}
+
+Result<std::unique_ptr<CaseRegister>> CaseRegister::openForReading(const QString &path) {
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(NativePath(path).constData(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+    std::unique_ptr<CaseRegister> opened(new CaseRegister(path, db));
+    if (code != SQLITE_OK)
+        return Outcome::Failed(failure(db, code, path));
+    const Result<FileIdentity> identity = configure(db, path);
+    if (!identity.ok())
+        return identity.outcome();
+    if (identity.value().kind == FileIdentity::Kind::Empty)
+        return noRegisterYet(path);
+    return opened;
+}
+
+Outcome CaseRegister::noRegisterYet(const QString &path) {
+    return Outcome::Failed(QStringLiteral("There is no case register %1 yet: a report is kept "
+                                          "in it by Compute once the register is turned "
+                                          "on, or by zalk-score --keep.")
+                               .arg(shown(path))
+                               .toStdString());
+}
+
+Outcome CaseRegister::check() const {
+    return checkIntegrity(db_, path_);
 }
 
 Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::string &keptAt) {
     WriteTransaction transaction(db_);
     if (transaction.begun() != SQLITE_OK)
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
+    if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
+        return sound;
     Statement addCase(db_, "INSERT INTO cases(case_id) VALUES(?1) ON CONFLICT(case_id) DO NOTHING");
     int code = addCase.bind(1, visit.details.caseId).step();
     if (code != SQLITE_DONE)
@@ -515,6 +678,8 @@ Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change,
     WriteTransaction transaction(db_);
     if (transaction.begun() != SQLITE_OK)
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
+    if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
+        return sound;
     Statement add(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason, informant,
           relationship, date_of_birth, assessed_on, examiner, notes, report)
         SELECT ?1, max(number) + 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10
@@ -538,6 +703,9 @@ Outcome CaseRegister::deleteCase(const std::string &caseId) {
         WriteTransaction transaction(db_);
         if (transaction.begun() != SQLITE_OK)
             return Outcome::Failed(failure(db_, transaction.begun(), path_));
+        // A deletion rewrites the whole file: never from damaged pages.
+        if (const Outcome sound = checkIntegrity(db_, path_); !sound.ok())
+            return sound;
         Statement erase(db_, "DELETE FROM cases WHERE case_id = ?1");
         int code = erase.bind(1, caseId).step();
         if (code != SQLITE_DONE)
@@ -548,9 +716,12 @@ Outcome CaseRegister::deleteCase(const std::string &caseId) {
             return Outcome::Failed(failure(db_, code, path_));
     }
     // The rows are gone; the file is rebuilt and the log emptied so that no page of the old
-    // file still holds them.
+    // file still holds them. What fails from here on says that the case is deleted.
     if (const int code = execute(db_, "VACUUM"); code != SQLITE_OK)
-        return Outcome::Failed(failure(db_, code, path_));
+        return Outcome::Failed(
+            "The case " + caseId + " was deleted, but the file could not be rebuilt (" +
+            sqlite3_errstr(code) +
+            "), so traces of it may stay in the file until the next deletion rebuilds it.");
     int logPages = 0;
     int copied = 0;
     const int code =
@@ -569,6 +740,14 @@ std::int64_t CaseRegister::changesElsewhere() const {
 }
 
 Outcome CaseRegister::backUp(const QString &target) const {
+    // A backup is what the user turns to after a damage: never a copy of damaged pages.
+    if (const Outcome sound = checkIntegrity(db_, path_); !sound.ok())
+        return sound;
+    return copyRegister(db_, target);
+}
+
+namespace {
+Outcome copyRegister(sqlite3 *db, const QString &target) {
     const QString temporary = target + QStringLiteral(".part");
     QFile::remove(temporary);
     if (const Outcome created = createPrivateFile(temporary); !created.ok())
@@ -577,7 +756,7 @@ Outcome CaseRegister::backUp(const QString &target) const {
     int code =
         sqlite3_open_v2(NativePath(temporary).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     if (code == SQLITE_OK) {
-        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db_, "main");
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db, "main");
         if (!backup) {
             code = sqlite3_errcode(copy);
         } else {
@@ -609,6 +788,7 @@ Outcome CaseRegister::backUp(const QString &target) const {
     }
     return Outcome::Done();
 }
+} // namespace
 
 QString DefaultCaseRegisterPath() {
     return QDir(UserDataFolder()).filePath(QString::fromLatin1(RegisterFileName));

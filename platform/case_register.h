@@ -55,10 +55,22 @@ class CaseRegister {
     CaseRegister &operator=(const CaseRegister &) = delete;
 
     // Opens the register at `path`; makes it (mode 0600) when there is none yet and `make` says
-    // so, and otherwise says there is none.
+    // so, and otherwise says there is none. A file that is not a register (another program's
+    // database) or was made by a newer version is refused before anything is written.
+    // - Read opens the file read-only: an archived or read-only register lists, shows and
+    //   exports, and nothing in the file changes, not even its version;
+    // - Write brings a register of an earlier version up to date, after a check and a copy
+    //   beside it;
+    // - WriteWhereAllowed reads a register the user has made read-only and writes any other.
     enum class Missing { Make, Fail };
-    static Result<std::unique_ptr<CaseRegister>> Open(const QString &path,
-                                                      Missing missing = Missing::Make);
+    enum class Access { Read, Write, WriteWhereAllowed };
+    static Result<std::unique_ptr<CaseRegister>>
+    Open(const QString &path, Missing missing = Missing::Make, Access access = Access::Write);
+
+    // Checks every page as SQLite does (`quick_check`); says the register is damaged if one is.
+    // Keeps and revisions check it themselves when it is small or its last check is over a day
+    // old; a deletion and a backup always do.
+    Outcome check() const;
 
     const QString &path() const { return path_; }
 
@@ -87,6 +99,8 @@ class CaseRegister {
 
   private:
     CaseRegister(QString path, sqlite3 *db) : path_(std::move(path)), db_(db) {}
+    static Result<std::unique_ptr<CaseRegister>> openForReading(const QString &path);
+    static Outcome noRegisterYet(const QString &path);
     QString path_;
     sqlite3 *db_;
 };

@@ -51,9 +51,17 @@ void ReportKeeper::addReport(const std::string &retrospective, const std::string
 
 Result<CaseRegister *> ReportKeeper::openRegister(CaseRegister::Missing missing) {
     if (!register_) {
-        Result<std::unique_ptr<CaseRegister>> opened = CaseRegister::Open(registerPath_, missing);
+        // A register the user has made read-only is still there to look at (not to keep in);
+        // any register is checked for damage when the program first opens it.
+        const CaseRegister::Access access = missing == CaseRegister::Missing::Make
+                                                ? CaseRegister::Access::Write
+                                                : CaseRegister::Access::WriteWhereAllowed;
+        Result<std::unique_ptr<CaseRegister>> opened =
+            CaseRegister::Open(registerPath_, missing, access);
         if (!opened.ok())
             return opened.outcome();
+        if (const Outcome sound = opened.value()->check(); !sound.ok())
+            return sound;
         register_ = std::move(opened.value());
     }
     return register_.get();

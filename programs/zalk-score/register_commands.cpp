@@ -12,8 +12,9 @@ namespace {
 using zalk::CaseRegister;
 
 // The register, or nothing after saying why.
-std::unique_ptr<CaseRegister> openRegister(const QString &path, CaseRegister::Missing missing) {
-    zalk::Result<std::unique_ptr<CaseRegister>> opened = CaseRegister::Open(path, missing);
+std::unique_ptr<CaseRegister> openRegister(const QString &path, CaseRegister::Missing missing,
+                                           CaseRegister::Access access) {
+    zalk::Result<std::unique_ptr<CaseRegister>> opened = CaseRegister::Open(path, missing, access);
     if (!opened.ok()) {
         TellUser(QString::fromStdString(opened.reason()));
         return nullptr;
@@ -53,7 +54,8 @@ QString line(const zalk::CaseEntry &entry) {
 } // namespace
 
 int KeepVisit(const QString &registerPath, const zalk::VisitToKeep &visit) {
-    const auto opened = openRegister(registerPath, CaseRegister::Missing::Make);
+    const auto opened =
+        openRegister(registerPath, CaseRegister::Missing::Make, CaseRegister::Access::Write);
     if (!opened)
         return FileProblem;
     const zalk::Result<std::int64_t> kept = opened->keep(visit, zalk::ScoringTimeNow());
@@ -65,7 +67,8 @@ int KeepVisit(const QString &registerPath, const zalk::VisitToKeep &visit) {
 }
 
 int ListCases(const QString &registerPath, const QString &prefix) {
-    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    const auto opened =
+        openRegister(registerPath, CaseRegister::Missing::Fail, CaseRegister::Access::Read);
     if (!opened)
         return FileProblem;
     const auto found = opened->find(prefix.toStdString(), INT_MAX);
@@ -81,7 +84,8 @@ int ListCases(const QString &registerPath, const QString &prefix) {
 
 int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm form,
                 const QString &documentPath) {
-    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    const auto opened =
+        openRegister(registerPath, CaseRegister::Missing::Fail, CaseRegister::Access::Read);
     if (!opened)
         return FileProblem;
     const std::string id = caseId.toStdString();
@@ -101,7 +105,8 @@ int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm 
 }
 
 int DeleteCase(const QString &registerPath, const QString &caseId) {
-    const auto opened = openRegister(registerPath, CaseRegister::Missing::Fail);
+    const auto opened =
+        openRegister(registerPath, CaseRegister::Missing::Fail, CaseRegister::Access::Write);
     if (!opened)
         return FileProblem;
     if (const int status = visitsOfKnownCase(*opened, caseId).status; status != Scored)

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -158,6 +161,150 @@ TEST_F(ZalkScoreRegister, UsageErrors) {
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(registerFile()));
+}
+
+// Runs SQL on a file as another SQLite program would; SQLite's result code.
+int executeSql(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    int code =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return code;
+}
+
+// One integer a query on the file gives (-1 if none).
+long long queried(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *row = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &row, nullptr) == SQLITE_OK &&
+        sqlite3_step(row) == SQLITE_ROW)
+        value = sqlite3_column_int64(row, 0);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return value;
+}
+
+void overwrite(const std::string &file, std::streamoff at, std::size_t count) {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(at);
+    bytes << std::string(count, '\x5a');
+}
+
+// The last 1 KiB of a page in the middle of the file (where a page keeps its records)
+// overwritten: a damage no keep touches by itself. A small register is checked at every write, a
+// large one when its last check is over a day old.
+TEST_F(ZalkScoreRegister, ADamagedRegisterIsNeverWrittenTo) {
+    for (const auto &[rows, lastCheck] : {std::pair{"800", ""}, std::pair{"5000", "2026-01-01"}}) {
+        std::filesystem::remove(registerFile());
+        ASSERT_EQ(run("--keep --case D-1 --informant 'Anna Berg' 20 30").status, 0);
+        ASSERT_EQ(executeSql(registerFile(),
+                             std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                         "FROM n WHERE i < ") +
+                                 rows +
+                                 ") INSERT INTO case_informants SELECT 1, 'informant ' || i || "
+                                 "printf('%.200c', 'x') FROM n; UPDATE register_checks SET "
+                                 "checked_at = '" +
+                                 lastCheck + "' WHERE '" + lastCheck + "' <> ''"),
+                  SQLITE_OK);
+        const auto pages =
+            static_cast<std::streamoff>(std::filesystem::file_size(registerFile()) / 4096);
+        overwrite(registerFile(), (pages / 2) * 4096 - 1024, 1024);
+        const std::string before = readWholeFile(registerFile());
+        for (const std::string command : {"--keep --case D-2 20 30", "--delete-case D-1"}) {
+            const ProcessResult r = run(command);
+            EXPECT_EQ(r.status, 3) << rows << " " << command;
+            EXPECT_NE(r.err.find("is damaged"), std::string::npos) << command << "\n" << r.err;
+            EXPECT_EQ(r.err.find("was deleted"), std::string::npos) << r.err;
+            EXPECT_TRUE(readWholeFile(registerFile()) == before) << rows << " " << command;
+        }
+    }
+}
+
+// Another program's database, a file of another program's mark, an empty file: none is made a
+// register by a command that reads, and only the empty one by a keep (made private).
+TEST_F(ZalkScoreRegister, AFileThatIsNoRegisterIsRefusedBeforeAnythingIsWritten) {
+    const std::string other = path("other.db");
+    ASSERT_EQ(executeSql(other, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); "
+                                "INSERT INTO notes(text) VALUES('theirs')"),
+              SQLITE_OK);
+    const std::string marked = path("marked.db");
+    ASSERT_EQ(executeSql(marked, "PRAGMA application_id = 7; CREATE TABLE cases(x); "
+                                 "CREATE TABLE visits(x); CREATE TABLE revisions(x)"),
+              SQLITE_OK);
+    for (const std::string &file : {other, marked}) {
+        const std::string before = readWholeFile(file);
+        for (const std::string command : {"--cases", "--keep --case N-1 20 30"}) {
+            const ProcessResult r = runCommand(Program + " --register '" + file + "' " + command);
+            EXPECT_EQ(r.status, 3) << file << " " << command;
+            EXPECT_NE(r.err.find("is not a case register"), std::string::npos) << r.err;
+            EXPECT_TRUE(readWholeFile(file) == before) << file << " " << command;
+            EXPECT_FALSE(std::filesystem::exists(file + "-wal")) << file << " " << command;
+        }
+    }
+    const std::string empty = path("empty.db");
+    std::ofstream{empty};
+    ASSERT_EQ(::chmod(empty.c_str(), 0644), 0);
+    const ProcessResult listed = runCommand(Program + " --register '" + empty + "' --cases");
+    EXPECT_EQ(listed.status, 3);
+    EXPECT_NE(listed.err.find("There is no case register"), std::string::npos) << listed.err;
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+    ASSERT_EQ(runCommand(Program + " --register '" + empty + "' --keep --case N-1 20 30").status,
+              0);
+    struct stat status {};
+    ASSERT_EQ(::stat(empty.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(queried(empty, "PRAGMA application_id"), 0x5A414C4B);
+}
+
+// Reading takes no lock a writer holds and changes nothing, so an archived copy (0400) and a
+// register in use by a long write both list, show and export.
+TEST_F(ZalkScoreRegister, ReadingNeverWritesNorWaitsForAWriter) {
+    ASSERT_EQ(run("--keep --case R-1 --informant 'Anna Berg' 20 30").status, 0);
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(registerFile().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const std::string command : {"--cases", "--history R-1 --json"}) {
+        const ProcessResult r = run(command);
+        EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+        EXPECT_NE(r.out.find("R-1"), std::string::npos) << command;
+    }
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    ASSERT_EQ(::chmod(registerFile().c_str(), 0400), 0);
+    const std::string before = readWholeFile(registerFile());
+    for (const std::string command : {"--cases R", "--history R-1 --csv", "--history R-1"}) {
+        const ProcessResult r = run(command);
+        EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+        EXPECT_NE(r.out.find("R-1"), std::string::npos) << command;
+    }
+    EXPECT_TRUE(readWholeFile(registerFile()) == before);
+}
+
+// A register of the first version (no mark of its own) is read as it is; the first keep brings
+// it up to date after copying it beside itself.
+TEST_F(ZalkScoreRegister, AnEarlierRegisterMovesOnOnlyAtAWriteAfterACopy) {
+    ASSERT_EQ(run("--keep --case E-1 20 30").status, 0);
+    ASSERT_EQ(executeSql(registerFile(), "DROP TABLE register_checks; PRAGMA application_id = 0; "
+                                         "PRAGMA user_version = 1"),
+              SQLITE_OK);
+    const std::string earlier = readWholeFile(registerFile());
+    ASSERT_EQ(run("--cases").status, 0);
+    EXPECT_TRUE(readWholeFile(registerFile()) == earlier);
+    EXPECT_EQ(queried(registerFile(), "PRAGMA user_version"), 1);
+
+    const ProcessResult kept = run("--keep --case E-1 25 25");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(queried(registerFile(), "PRAGMA user_version"), 2);
+    EXPECT_EQ(queried(registerFile(), "PRAGMA application_id"), 0x5A414C4B);
+    const std::string copy = registerFile() + ".version-1-backup";
+    EXPECT_EQ(queried(copy, "PRAGMA user_version"), 1);
+    EXPECT_EQ(queried(copy, "SELECT count(*) FROM visits"), 1);
+    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM visits"), 2);
 }
 
 } // namespace

@@ -257,8 +257,8 @@ TEST_F(ZalkScoreStreams, TheDocumentsPaperIsTheLocalesPaper) {
     for (const auto &[paper, size] : {std::pair{"en_CA.UTF-8", "612 x 792 pts (letter)"},
                                       std::pair{"de_DE.UTF-8", "595 x 842 pts (A4)"}}) {
         const ProcessResult r = runCommand(
-            "LOCPATH=" + locales + " LANG=C.UTF-8 LC_PAPER=" + paper + " " + ZALK_SCORE_PATH +
-            " 20 30 --pdf " + path("p.pdf") + " && pdfinfo " + path("p.pdf"));
+            "LC_ALL= LOCPATH=" + locales + " LANG=C.UTF-8 LC_PAPER=" + paper + " " +
+            ZALK_SCORE_PATH + " 20 30 --pdf " + path("p.pdf") + " && pdfinfo " + path("p.pdf"));
         EXPECT_NE(r.out.find("Page size:       " + std::string(size)), std::string::npos)
             << paper << r.out << r.err;
     }

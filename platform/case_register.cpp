@@ -1,5 +1,6 @@
 #include "case_register.h"
 
+#include "case_key.h"
 #include "native_path.h"
 #include "program_folder.h"
 
@@ -13,8 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zalk {
 
@@ -27,6 +30,8 @@ constexpr std::int64_t RegisterApplicationId = 0x5A414C4B;
 // larger ones when the last check is over a day old.
 constexpr std::int64_t CheckedAtEveryWriteBytes = 2 * 1024 * 1024;
 constexpr std::int64_t SecondsBetweenChecks = 24 * 60 * 60;
+// The version from which a case's key is stored with it.
+constexpr int KeyedVersion = 3;
 
 // The schema, one step per version: step n takes a register from version n to n + 1. A step is
 // never changed once released; a new version adds a step.
@@ -78,6 +83,32 @@ const std::vector<const char *> &SchemaSteps() {
         // The file says whose it is, and when its pages were last found sound.
         R"(PRAGMA application_id = 1514228811;
            CREATE TABLE register_checks(checked_at TEXT NOT NULL);)",
+        // One case per person: an identifier in any form and letter case is one key (cases
+        // that differed only so become one, the first kept), names are stored composed, and a
+        // case is never renamed.
+        R"(ALTER TABLE cases ADD COLUMN case_key TEXT;
+           UPDATE cases SET case_key = zalk_case_key(case_id);
+           DROP TRIGGER visits_never_change;
+           UPDATE visits SET case_ref = (SELECT min(k.id) FROM cases k JOIN cases c
+                                           ON k.case_key = c.case_key WHERE c.id = case_ref);
+           CREATE TRIGGER visits_never_change BEFORE UPDATE ON visits
+             BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
+           ALTER TABLE case_informants ADD COLUMN informant_key TEXT NOT NULL DEFAULT '';
+           INSERT OR IGNORE INTO case_informants(case_ref, informant)
+             SELECT (SELECT min(k.id) FROM cases k WHERE k.case_key = c.case_key),
+                    zalk_composed(i.informant)
+             FROM case_informants i JOIN cases c ON c.id = i.case_ref;
+           DELETE FROM cases WHERE id <> (SELECT min(k.id) FROM cases k
+                                          WHERE k.case_key = cases.case_key);
+           DELETE FROM case_informants WHERE informant <> zalk_composed(informant);
+           UPDATE cases SET case_id = zalk_composed(case_id);
+           UPDATE case_informants SET informant_key = zalk_case_key(informant);
+           DROP INDEX cases_by_id_any_case;
+           DROP INDEX case_informants_by_name;
+           CREATE UNIQUE INDEX cases_by_key ON cases(case_key);
+           CREATE INDEX case_informants_by_key ON case_informants(informant_key);
+           CREATE TRIGGER cases_never_renamed BEFORE UPDATE ON cases
+             BEGIN SELECT RAISE(ABORT, 'a case is never renamed'); END;)",
     };
     return steps;
 }
@@ -213,20 +244,23 @@ std::vector<std::string> split(const std::string &text) {
 int noteInformant(sqlite3 *db, std::int64_t visitId, const std::string &informant) {
     if (informant.empty())
         return SQLITE_DONE;
-    Statement note(db, R"(INSERT OR IGNORE INTO case_informants(case_ref, informant)
-                          SELECT case_ref, ?2 FROM visits WHERE id = ?1)");
-    return note.bind(1, visitId).bind(2, informant).step();
+    Statement note(db, R"(INSERT OR IGNORE INTO case_informants(case_ref, informant, informant_key)
+                          SELECT case_ref, ?2, ?3 FROM visits WHERE id = ?1)");
+    return note.bind(1, visitId)
+        .bind(2, ComposedText(informant))
+        .bind(3, CaseKey(informant))
+        .step();
 }
 
 // Binds a revision's changeable part from `at` on: informant, relationship, date of birth,
 // assessment date, examiner, notes, report.
 void bindChangeable(Statement &statement, int at, const CaseDetails &details,
                     const std::vector<std::string> &notes, const std::vector<std::string> &report) {
-    statement.bind(at, details.informantName)
-        .bind(at + 1, details.informantRelationship)
+    statement.bind(at, ComposedText(details.informantName))
+        .bind(at + 1, ComposedText(details.informantRelationship))
         .bind(at + 2, details.dateOfBirth)
         .bind(at + 3, details.assessedOn)
-        .bind(at + 4, details.examiner)
+        .bind(at + 4, ComposedText(details.examiner))
         .bind(at + 5, joined(notes))
         .bind(at + 6, joined(report));
 }
@@ -415,8 +449,28 @@ Outcome bringUpToDate(sqlite3 *db, const QString &path, int from) {
     return migrate(db, path, from);
 }
 
+// `name`(text) as an SQL function, for bringing an earlier register's rows to today's form and
+// for reading one as it is.
+void addTextFunction(sqlite3 *db, const char *name, std::string (*change)(const std::string &)) {
+    sqlite3_create_function(
+        db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, reinterpret_cast<void *>(change),
+        [](sqlite3_context *context, int, sqlite3_value **values) {
+            const auto *bytes = sqlite3_value_text(values[0]);
+            const std::string text(bytes ? reinterpret_cast<const char *>(bytes) : "",
+                                   static_cast<std::size_t>(sqlite3_value_bytes(values[0])));
+            const auto change =
+                reinterpret_cast<std::string (*)(const std::string &)>(sqlite3_user_data(context));
+            const std::string changed = change(text);
+            sqlite3_result_text(context, changed.data(), static_cast<int>(changed.size()),
+                                SQLITE_TRANSIENT);
+        },
+        nullptr, nullptr);
+}
+
 Result<FileIdentity> configure(sqlite3 *db, const QString &path) {
     sqlite3_busy_timeout(db, BusyMilliseconds);
+    addTextFunction(db, "zalk_case_key", CaseKey);
+    addTextFunction(db, "zalk_composed", ComposedText);
     // A damaged page is found when it is read, not only by a check.
     if (const int code = execute(db, "PRAGMA cell_size_check = ON"); code != SQLITE_OK)
         return Outcome::Failed(failure(db, code, path));
@@ -504,6 +558,7 @@ Result<std::unique_ptr<CaseRegister>> CaseRegister::Open(const QString &path, Mi
     if (identity.value().version < currentVersion())
         if (const Outcome moved = bringUpToDate(db, path, identity.value().version); !moved.ok())
             return moved;
+    opened->version_ = currentVersion();
     return opened;
 }
 
@@ -519,6 +574,7 @@ Result<std::unique_ptr<CaseRegister>> CaseRegister::openForReading(const QString
         return identity.outcome();
     if (identity.value().kind == FileIdentity::Kind::Empty)
         return noRegisterYet(path);
+    opened->version_ = identity.value().version;
     return opened;
 }
 
@@ -528,6 +584,19 @@ Outcome CaseRegister::noRegisterYet(const QString &path) {
                                           "on, or by zalk-score --keep.")
                                .arg(shown(path))
                                .toStdString());
+}
+
+std::string CaseRegister::keyed(std::string sql) const {
+    // A register from before the keys were stored is read as it is: its keys are worked out.
+    const bool stored = version_ >= KeyedVersion;
+    const std::pair<const char *, const char *> keys[] = {
+        {"{case_key}", stored ? "case_key" : "zalk_case_key(case_id)"},
+        {"{c.case_key}", stored ? "c.case_key" : "zalk_case_key(c.case_id)"},
+        {"{informant_key}", stored ? "i.informant_key" : "zalk_case_key(i.informant)"}};
+    for (const auto &[placeholder, key] : keys)
+        for (std::size_t at; (at = sql.find(placeholder)) != std::string::npos;)
+            sql.replace(at, std::string_view(placeholder).size(), key);
+    return sql;
 }
 
 Outcome CaseRegister::check() const {
@@ -540,17 +609,20 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
     if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
         return sound;
-    Statement addCase(db_, "INSERT INTO cases(case_id) VALUES(?1) ON CONFLICT(case_id) DO NOTHING");
-    int code = addCase.bind(1, visit.details.caseId).step();
+    // The identifier as first typed is the case's; later forms of it find the same case.
+    const std::string caseKey = CaseKey(visit.details.caseId);
+    Statement addCase(db_, R"(INSERT INTO cases(case_id, case_key) VALUES(?1, ?2)
+                              ON CONFLICT(case_key) DO NOTHING)");
+    int code = addCase.bind(1, ComposedText(visit.details.caseId)).bind(2, caseKey).step();
     if (code != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
     Statement addVisit(db_, R"(INSERT INTO visits(case_ref, kept_at, scored_at, program_version,
         retrospective, prospective, t_retrospective, lower_retrospective, upper_retrospective,
         t_prospective, lower_prospective, upper_prospective, t_total, lower_total, upper_total,
         p_two_tailed, p_one_tailed, abnormal_absolute, abnormal_directional)
-        VALUES((SELECT id FROM cases WHERE case_id = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,
-               ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))");
-    addVisit.bind(1, visit.details.caseId).bind(2, keptAt).bind(3, visit.scoredAt);
+        VALUES((SELECT id FROM cases WHERE case_key = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,
+               ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))");
+    addVisit.bind(1, caseKey).bind(2, keptAt).bind(3, visit.scoredAt);
     addVisit.bind(4, visit.programVersion).bind(5, visit.retrospective).bind(6, visit.prospective);
     int at = 7;
     for (const ScaleResult &scale :
@@ -577,19 +649,19 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
 }
 
 Result<std::vector<CaseEntry>> CaseRegister::find(const std::string &prefix, int limit) const {
-    Statement matches(db_, prefix.empty()
-                               ? "SELECT id, case_id FROM cases ORDER BY case_id LIMIT ?3"
-                               : R"(SELECT id, case_id FROM cases
-                                      WHERE case_id COLLATE NOCASE >= ?1
-                                        AND case_id COLLATE NOCASE < ?2
-                                    UNION
-                                    SELECT c.id, c.case_id FROM case_informants i
-                                      JOIN cases c ON c.id = i.case_ref
-                                      WHERE i.informant COLLATE NOCASE >= ?1
-                                        AND i.informant COLLATE NOCASE < ?2
-                                    ORDER BY 2 LIMIT ?3)");
+    const std::string sql =
+        keyed(prefix.empty() ? "SELECT id, case_id FROM cases ORDER BY {case_key}, id "
+                               "LIMIT ?3"
+                             : R"(SELECT id, case_id, {case_key} AS k FROM cases
+                                             WHERE {case_key} >= ?1 AND {case_key} < ?2
+                                           UNION
+                                           SELECT c.id, c.case_id, {c.case_key} FROM case_informants i
+                                             JOIN cases c ON c.id = i.case_ref
+                                             WHERE {informant_key} >= ?1 AND {informant_key} < ?2
+                                           ORDER BY 3, 1 LIMIT ?3)");
+    Statement matches(db_, sql.c_str());
     if (!prefix.empty())
-        matches.bind(1, prefix).bind(2, prefixEnd(prefix));
+        matches.bind(1, CaseKey(prefix)).bind(2, prefixEnd(CaseKey(prefix)));
     matches.bind(3, static_cast<std::int64_t>(limit));
     // A case's visits as they now read, the latest first.
     Statement visits(db_, R"(SELECT r.informant,
@@ -621,12 +693,14 @@ Result<std::vector<CaseEntry>> CaseRegister::find(const std::string &prefix, int
 }
 
 Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId) const {
-    Statement visitRows(db_, R"(SELECT v.id, v.retrospective, v.prospective, v.program_version,
+    Statement visitRows(db_,
+                        keyed(R"(SELECT v.id, v.retrospective, v.prospective, v.program_version,
           v.scored_at, t_retrospective, lower_retrospective, upper_retrospective, t_prospective,
           lower_prospective, upper_prospective, t_total, lower_total, upper_total, p_two_tailed,
           p_one_tailed, abnormal_absolute, abnormal_directional
-        FROM visits v JOIN cases c ON c.id = v.case_ref WHERE c.case_id = ?1 ORDER BY v.id)");
-    visitRows.bind(1, caseId);
+        FROM visits v JOIN cases c ON c.id = v.case_ref WHERE {c.case_key} = ?1 ORDER BY v.id)")
+                            .c_str());
+    visitRows.bind(1, CaseKey(caseId));
     std::vector<CaseVisit> visits;
     int code;
     while ((code = visitRows.step()) == SQLITE_ROW) {
@@ -641,11 +715,13 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
     }
     if (code != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
-    Statement revisionRows(db_, R"(SELECT r.visit_id, r.number, r.made_at, r.reason, r.informant,
-          r.relationship, r.date_of_birth, r.assessed_on, r.examiner, r.notes, r.report
+    Statement revisionRows(db_,
+                           keyed(R"(SELECT r.visit_id, r.number, r.made_at, r.reason, r.informant,
+          r.relationship, r.date_of_birth, r.assessed_on, r.examiner, r.notes, r.report, c.case_id
         FROM revisions r JOIN visits v ON v.id = r.visit_id JOIN cases c ON c.id = v.case_ref
-        WHERE c.case_id = ?1 ORDER BY r.visit_id, r.number)");
-    revisionRows.bind(1, caseId);
+        WHERE {c.case_key} = ?1 ORDER BY r.visit_id, r.number)")
+                               .c_str());
+    revisionRows.bind(1, CaseKey(caseId));
     std::size_t at = 0;
     while ((code = revisionRows.step()) == SQLITE_ROW) {
         while (at < visits.size() && visits[at].id != revisionRows.integer(0))
@@ -656,12 +732,8 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
         revision.number = static_cast<int>(revisionRows.integer(1));
         revision.madeAt = revisionRows.text(2);
         revision.reason = revisionRows.text(3);
-        revision.details = {caseId,
-                            revisionRows.text(4),
-                            revisionRows.text(5),
-                            revisionRows.text(7),
-                            revisionRows.text(8),
-                            revisionRows.text(6)};
+        revision.details = {revisionRows.text(11), revisionRows.text(4), revisionRows.text(5),
+                            revisionRows.text(7),  revisionRows.text(8), revisionRows.text(6)};
         revision.notes = split(revisionRows.text(9));
         revision.reportLines = split(revisionRows.text(10));
         visits[at].revisions.push_back(std::move(revision));
@@ -706,8 +778,8 @@ Outcome CaseRegister::deleteCase(const std::string &caseId) {
         // A deletion rewrites the whole file: never from damaged pages.
         if (const Outcome sound = checkIntegrity(db_, path_); !sound.ok())
             return sound;
-        Statement erase(db_, "DELETE FROM cases WHERE case_id = ?1");
-        int code = erase.bind(1, caseId).step();
+        Statement erase(db_, "DELETE FROM cases WHERE case_key = ?1");
+        int code = erase.bind(1, CaseKey(caseId)).step();
         if (code != SQLITE_DONE)
             return Outcome::Failed(failure(db_, code, path_));
         if (sqlite3_changes(db_) == 0)

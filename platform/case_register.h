@@ -78,7 +78,8 @@ class CaseRegister {
     Result<std::int64_t> keep(const VisitToKeep &visit, const std::string &keptAt);
 
     // Cases whose identifier, or an informant of one of their visits, starts with `prefix`
-    // (letter case aside), by identifier; at most `limit`.
+    // (in any letter case and form, in any script), by identifier; at most `limit`. A case is
+    // found by its identifier in any letter case and form too, and shown as first typed.
     Result<std::vector<CaseEntry>> find(const std::string &prefix, int limit) const;
 
     // Every visit of a case, each with all its revisions, in the order of their dates.
@@ -101,8 +102,11 @@ class CaseRegister {
     CaseRegister(QString path, sqlite3 *db) : path_(std::move(path)), db_(db) {}
     static Result<std::unique_ptr<CaseRegister>> openForReading(const QString &path);
     static Outcome noRegisterYet(const QString &path);
+    // `sql` with its {key} placeholders as this register's version has them.
+    std::string keyed(std::string sql) const;
     QString path_;
     sqlite3 *db_;
+    int version_ = 0;
 };
 
 // Where the register is kept unless the user names another file: beside the data file in the

@@ -1,6 +1,7 @@
 #include "cases_window.h"
 
 #include "case_chart.h"
+#include "case_key.h"
 #include "case_register.h"
 #include "dialogs.h"
 #include "export_path.h"
@@ -63,14 +64,18 @@ bool confirmDeletion(QWidget *parent, const std::string &caseId) {
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(QStringLiteral("Delete"));
     ok->setEnabled(false);
+    // The identifier in any letter case or form names the case, as it does everywhere else.
+    const auto names = [&caseId](const QString &now) {
+        return CaseKey(now.trimmed().toStdString()) == CaseKey(caseId);
+    };
     QObject::connect(typed, &QLineEdit::textChanged, ok,
-                     [ok, id](const QString &now) { ok->setEnabled(now == id); });
+                     [ok, names](const QString &now) { ok->setEnabled(names(now)); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(text);
     layout->addWidget(typed);
     layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted && typed->text() == id;
+    return dialog.exec() == QDialog::Accepted && names(typed->text());
 }
 
 // A case's visits, a row each, read only and chosen whole.

@@ -88,10 +88,11 @@ int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm 
         openRegister(registerPath, CaseRegister::Missing::Fail, CaseRegister::Access::Read);
     if (!opened)
         return FileProblem;
-    const std::string id = caseId.toStdString();
     const CaseVisits visits = visitsOfKnownCase(*opened, caseId);
     if (visits.status != Scored)
         return visits.status;
+    // The identifier as the case has it, whatever form and letter case found it.
+    const std::string id = visits.visits.front().revisions.front().details.caseId;
     if (form == HistoryForm::Document)
         return WriteDocument(documentPath, zalk::CaseDocumentSections(visits.visits)) ? Scored
                                                                                       : FileProblem;

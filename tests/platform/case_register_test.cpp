@@ -237,14 +237,14 @@ void CaseRegisterTest::casesAreFoundByIdentifierOrInformantPrefix() {
         std::string prefix;
         std::vector<std::string> found;
     } cases[] = {
-        {"", {"100%", "K-1", "XK-3", "k-2", "Ü-4"}},
+        {"", {"100%", "K-1", "k-2", "XK-3", "Ü-4"}}, // in their letters' order, letter case aside
         {"k-", {"K-1", "k-2"}},
-        {"K", {"K-1", "XK-3", "k-2"}}, // XK-3 by its informant Karl
+        {"K", {"K-1", "k-2", "XK-3"}}, // XK-3 by its informant Karl
         {"anna", {"K-1"}},             // an earlier visit's informant
         {"dora b", {"K-1"}},
         {"%", {}}, // no wildcard: taken as typed
         {"100%", {"100%"}},
-        {"Ü", {"Ü-4"}},
+        {"ü", {"Ü-4"}},
         {"nobody", {}},
     };
     for (const auto &c : cases) {

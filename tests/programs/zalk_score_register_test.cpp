@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -91,7 +92,8 @@ TEST_F(ZalkScoreRegister, KeptVisitsComeBackWithTheBatchScorersFiguresInTheirDat
     EXPECT_EQ(kept[1].at("notes"), "second visit");
 
     const ProcessResult text = run("--history k-1");
-    EXPECT_EQ(text.status, 1) << "identifiers are matched exactly";
+    EXPECT_EQ(text.status, 0) << "an identifier in another letter case is the same case";
+    EXPECT_NE(text.out.find("K-1"), std::string::npos) << text.out;
     const ProcessResult listed = run("--cases k");
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, "K-1: 2 visits, the last on 2026-09-01 (informant Anna Berg)\n");
@@ -205,7 +207,8 @@ TEST_F(ZalkScoreRegister, ADamagedRegisterIsNeverWrittenTo) {
                              std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                                          "FROM n WHERE i < ") +
                                  rows +
-                                 ") INSERT INTO case_informants SELECT 1, 'informant ' || i || "
+                                 ") INSERT INTO case_informants(case_ref, informant) SELECT 1, "
+                                 "'informant ' || i || "
                                  "printf('%.200c', 'x') FROM n; UPDATE register_checks SET "
                                  "checked_at = '" +
                                  lastCheck + "' WHERE '" + lastCheck + "' <> ''"),
@@ -285,26 +288,101 @@ TEST_F(ZalkScoreRegister, ReadingNeverWritesNorWaitsForAWriter) {
     EXPECT_TRUE(readWholeFile(registerFile()) == before);
 }
 
-// A register of the first version (no mark of its own) is read as it is; the first keep brings
-// it up to date after copying it beside itself.
+// A register as the first version made it: no mark of its own, identifiers as typed. Its
+// cases: "José" typed composed and decomposed, and "P-001" and "p-001", as two cases each.
+const char *const FirstVersionRegister = R"(
+  PRAGMA journal_mode = WAL;
+  CREATE TABLE cases(id INTEGER PRIMARY KEY, case_id TEXT NOT NULL UNIQUE);
+  CREATE INDEX cases_by_id_any_case ON cases(case_id COLLATE NOCASE);
+  CREATE TABLE visits(id INTEGER PRIMARY KEY,
+    case_ref INTEGER NOT NULL REFERENCES cases(id) ON DELETE CASCADE, kept_at TEXT NOT NULL,
+    scored_at TEXT NOT NULL, program_version TEXT NOT NULL, retrospective TEXT NOT NULL,
+    prospective TEXT NOT NULL, t_retrospective REAL NOT NULL, lower_retrospective REAL NOT NULL,
+    upper_retrospective REAL NOT NULL, t_prospective REAL NOT NULL,
+    lower_prospective REAL NOT NULL, upper_prospective REAL NOT NULL, t_total REAL NOT NULL,
+    lower_total REAL NOT NULL, upper_total REAL NOT NULL, p_two_tailed REAL NOT NULL,
+    p_one_tailed REAL NOT NULL, abnormal_absolute REAL NOT NULL,
+    abnormal_directional REAL NOT NULL);
+  CREATE INDEX visits_by_case ON visits(case_ref);
+  CREATE TABLE revisions(id INTEGER PRIMARY KEY,
+    visit_id INTEGER NOT NULL REFERENCES visits(id) ON DELETE CASCADE, number INTEGER NOT NULL,
+    made_at TEXT NOT NULL, reason TEXT NOT NULL, informant TEXT NOT NULL,
+    relationship TEXT NOT NULL, date_of_birth TEXT NOT NULL, assessed_on TEXT NOT NULL,
+    examiner TEXT NOT NULL, notes TEXT NOT NULL, report TEXT NOT NULL, UNIQUE(visit_id, number));
+  CREATE TABLE case_informants(case_ref INTEGER NOT NULL REFERENCES cases(id) ON DELETE CASCADE,
+    informant TEXT NOT NULL, UNIQUE(case_ref, informant));
+  CREATE INDEX case_informants_by_name ON case_informants(informant COLLATE NOCASE);
+  CREATE TRIGGER visits_never_change BEFORE UPDATE ON visits
+    BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
+  CREATE TRIGGER revisions_never_change BEFORE UPDATE ON revisions
+    BEGIN SELECT RAISE(ABORT, 'a revision is never changed'); END;
+  INSERT INTO cases VALUES(1, 'Jos' || char(233)), (2, 'Jose' || char(769)), (3, 'P-001'),
+                          (4, 'p-001');
+  INSERT INTO visits SELECT id, id, '2026-01-0' || id || ' 10:00 +00:00',
+    '2026-01-0' || id || ' 10:00 +00:00', '1.1.0', '20', '30', 43, 38, 51, 31, 27, 40, 36, 32,
+    42, 0.0178, 0.0089, 5.7, 2.9 FROM cases;
+  INSERT INTO revisions SELECT id, id, 1, '2026-01-0' || id || ' 10:00 +00:00', '',
+    CASE WHEN id = 2 THEN 'Ana Mu' || char(241) || 'oz' ELSE 'Ana Mun' || char(771) || 'oz' END,
+    '', '', '2026-01-0' || id, '', '', 'report ' || id FROM visits;
+  INSERT INTO case_informants SELECT c.id, r.informant FROM revisions r
+    JOIN visits v ON v.id = r.visit_id JOIN cases c ON c.id = v.case_ref;
+  PRAGMA user_version = 1;)";
+
+// An earlier register is read as it is (found by any form of an identifier) and moves on only
+// at a write, after a copy beside it: then one person is one case, with every visit.
 TEST_F(ZalkScoreRegister, AnEarlierRegisterMovesOnOnlyAtAWriteAfterACopy) {
-    ASSERT_EQ(run("--keep --case E-1 20 30").status, 0);
-    ASSERT_EQ(executeSql(registerFile(), "DROP TABLE register_checks; PRAGMA application_id = 0; "
-                                         "PRAGMA user_version = 1"),
-              SQLITE_OK);
+    ASSERT_EQ(executeSql(registerFile(), FirstVersionRegister), SQLITE_OK);
     const std::string earlier = readWholeFile(registerFile());
-    ASSERT_EQ(run("--cases").status, 0);
+    const ProcessResult read = run("--history 'JOSÉ' --csv");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(rowsOf(read.out).size(), 2u) << read.out; // both forms' visits
     EXPECT_TRUE(readWholeFile(registerFile()) == earlier);
     EXPECT_EQ(queried(registerFile(), "PRAGMA user_version"), 1);
 
-    const ProcessResult kept = run("--keep --case E-1 25 25");
+    const ProcessResult kept = run("--keep --case P-001 25 25");
     ASSERT_EQ(kept.status, 0) << kept.err;
-    EXPECT_EQ(queried(registerFile(), "PRAGMA user_version"), 2);
     EXPECT_EQ(queried(registerFile(), "PRAGMA application_id"), 0x5A414C4B);
     const std::string copy = registerFile() + ".version-1-backup";
     EXPECT_EQ(queried(copy, "PRAGMA user_version"), 1);
-    EXPECT_EQ(queried(copy, "SELECT count(*) FROM visits"), 1);
-    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM visits"), 2);
+    EXPECT_EQ(queried(copy, "SELECT count(*) FROM cases"), 4);
+    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM cases"), 2);
+    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM visits"), 5);
+    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM case_informants"), 2);
+    const ProcessResult cases = run("--cases");
+    EXPECT_EQ(cases.out.find("José: 2 visits"), 0u) << cases.out;
+    EXPECT_NE(cases.out.find("\nP-001: 3 visits"), std::string::npos) << cases.out;
+}
+
+// One person is one case, whatever form and letter case the identifier is typed in; a search
+// finds a case by any prefix of its identifier or informant, in any script and letter case.
+TEST_F(ZalkScoreRegister, AnIdentifierInAnyFormAndLetterCaseIsOneCase) {
+    const std::vector<std::pair<std::string, std::string>> typed = {
+        {"José", "Émile Zola"},
+        {"Jose\xcc\x81", "Øystein Berg"},
+        {"JOSÉ", "Σοφία Παππά"},
+        {"Ærø-7", "Ольга Ким"},
+        {"ærø-7", "Ἀθηνᾶ"}};
+    for (const auto &[id, informant] : typed)
+        ASSERT_EQ(run("--keep --case '" + id + "' --informant '" + informant + "' 20 30").status, 0)
+            << id;
+    const ProcessResult all = run("--cases");
+    EXPECT_EQ(all.out.find("José: 3 visits"), 0u) << all.out;
+    EXPECT_NE(all.out.find("Ærø-7: 2 visits"), std::string::npos) << all.out;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 2) << all.out;
+    for (const auto &[prefix, found] :
+         std::vector<std::pair<std::string, std::string>>{{"émile", "José"},
+                                                          {"ØYST", "José"},
+                                                          {"σοφ", "José"},
+                                                          {"ОЛЬГ", "Ærø-7"},
+                                                          {"æRØ", "Ærø-7"},
+                                                          {"jose\xcc\x81", "José"}}) {
+        const ProcessResult r = run("--cases '" + prefix + "'");
+        EXPECT_EQ(r.status, 0) << prefix;
+        EXPECT_EQ(r.out.rfind(found + ":", 0), 0u) << prefix << "\n" << r.out;
+    }
+    EXPECT_EQ(run("--history 'josé' --csv").status, 0);
+    ASSERT_EQ(run("--delete-case 'ÆRØ-7'").status, 0);
+    EXPECT_EQ(run("--cases").out.find("Ærø"), std::string::npos);
 }
 
 } // namespace

@@ -232,11 +232,11 @@ void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() 
     QVERIFY(FileBytes(w.folder.filePath("anna.pdf")).startsWith("%PDF-"));
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
 
-    // Deleted only once its identifier is typed in full.
+    // Deleted only once its identifier is typed in full, in any letter case.
     WhenDialogOpens<QDialog>([](QDialog *confirm) {
         auto *typed = confirm->findChild<QLineEdit *>("txtConfirmCaseId");
         QPushButton *ok = confirm->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QTest::keyClicks(typed, "ANNA-");
+        QTest::keyClicks(typed, "anna-");
         QVERIFY(!ok->isEnabled());
         QTest::keyClicks(typed, "1");
         QVERIFY(ok->isEnabled());

@@ -127,6 +127,24 @@ std::optional<int> AgeInYears(const std::string &born, const std::string &on) {
     return on.substr(5) < born.substr(5) ? years - 1 : years;
 }
 
+std::optional<std::string> CaseDatesProblem(const CaseDetails &details, const std::string &today) {
+    const std::string &born = details.dateOfBirth;
+    const std::string &assessed = details.assessedOn;
+    if (!assessed.empty() && assessed > today)
+        return "The assessment date " + assessed + " is after today, " + today + ".";
+    if (!born.empty() && !assessed.empty() && born > assessed)
+        return "The date of birth " + born + " is after the assessment date " + assessed + ".";
+    if (!born.empty() && born > today)
+        return "The date of birth " + born + " is after today, " + today + ".";
+    return std::nullopt;
+}
+
+std::optional<int> UnlikelyAge(const CaseDetails &details, const std::string &today) {
+    const std::optional<int> age =
+        AgeInYears(details.dateOfBirth, details.assessedOn.empty() ? today : details.assessedOn);
+    return age && *age > MostLikelyAge ? age : std::nullopt;
+}
+
 std::string AssessedWithAge(const CaseDetails &details) {
     const std::optional<int> age = AgeInYears(details.dateOfBirth, details.assessedOn);
     return details.assessedOn + (age ? " (age " + std::to_string(*age) + ")" : "");

@@ -79,6 +79,18 @@ bool IsIsoDate(const std::string &date);
 // comes before `born`. Born on 29 February, a year is full on 1 March in a common year.
 std::optional<int> AgeInYears(const std::string &born, const std::string &on);
 
+// What is wrong with a case's dates as given, today being `today` (YYYY-MM-DD), in a sentence:
+// an assessment after today, or a birth after the assessment (or after today when no
+// assessment date is given). Nothing when they can stand.
+std::optional<std::string> CaseDatesProblem(const CaseDetails &details, const std::string &today);
+
+// Ages above this are asked about before they are kept: more likely a mistyped year.
+inline constexpr int MostLikelyAge = 120;
+
+// The age the details give (at the assessment, or today without one) when it is above
+// MostLikelyAge; nothing otherwise.
+std::optional<int> UnlikelyAge(const CaseDetails &details, const std::string &today);
+
 // The assessment date as the documents show it: "2026-03-01 (age 75)", with the age when the
 // date of birth gives one.
 std::string AssessedWithAge(const CaseDetails &details);

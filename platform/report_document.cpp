@@ -525,6 +525,10 @@ std::string ScoringTimeNow() {
         .toStdString();
 }
 
+std::string LocalDateToday() {
+    return QDate::currentDate().toString(Qt::ISODate).toStdString();
+}
+
 QPageSize LocalePaperSize() {
     // The locale's paper (LC_PAPER), as the C library gives it, in whole millimetres; where the
     // library has none, the measurement system tells A4 from Letter.

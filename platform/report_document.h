@@ -75,4 +75,7 @@ QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections);
 // the offset from UTC ("2026-12-15 10:56 +01:00").
 std::string ScoringTimeNow();
 
+// Today's date where the user is, YYYY-MM-DD: no assessment or birth comes after it.
+std::string LocalDateToday();
+
 } // namespace zalk

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "program_config.h"
 #include "qt_text.h"
+#include "report_document.h"
 
 #include <algorithm>
 
@@ -159,11 +160,18 @@ void CaseDetailsDialog::accept() {
             return;
         }
     }
-    if (!given.dateOfBirth.empty() && !given.assessedOn.empty() &&
-        given.assessedOn < given.dateOfBirth) {
-        dialogs_.warning("The assessment date " + given.assessedOn +
-                         " comes before the date of birth " + given.dateOfBirth + ".");
-        assessedOn_->setFocus();
+    const std::string today = LocalDateToday();
+    if (const auto problem = CaseDatesProblem(given, today)) {
+        dialogs_.warning(*problem);
+        (given.assessedOn > today ? assessedOn_ : dateOfBirth_)->setFocus();
+        return;
+    }
+    if (const auto age = UnlikelyAge(given, today);
+        age &&
+        !dialogs_.confirm("The date of birth " + given.dateOfBirth + " makes the person rated " +
+                              std::to_string(*age) + " years old. Is that so?",
+                          Dialogs::Default::No)) {
+        dateOfBirth_->setFocus();
         return;
     }
     if (chosenReports().empty() && !forNextReports()) {

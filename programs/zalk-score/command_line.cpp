@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "native_path.h"
+#include "report_document.h"
 
 #include <QCommandLineParser>
 #include <QStringDecoder>
@@ -16,7 +17,7 @@ namespace {
 
 const char *const Usage =
     "zalk-score [--notes LINE]... [--pdf FILE] [--keep] [--case ID] [--informant TEXT]\n"
-    "           [--born YYYY-MM-DD] [--assessed YYYY-MM-DD] [--examiner TEXT]\n"
+    "           [--born YYYY-MM-DD] [--assessed YYYY-MM-DD] [--force-age] [--examiner TEXT]\n"
     "           [--register FILE] [--] RETROSPECTIVE PROSPECTIVE\n"
     "       zalk-score --csv [FILE] [--output FILE] [--delimiter , | ;] "
     "[--decimal-comma] [--quiet]\n"
@@ -102,6 +103,8 @@ struct Options {
         "delete-case", "Erase case ID and all its visits from the case register.", "ID");
     QCommandLineOption registerFile =
         valueOption("register", "The case register to use instead of the user's own.", "FILE");
+    QCommandLineOption forceAge = flagOption(
+        "force-age", "With --born: take an age over 120 years, which is refused otherwise.");
 
     std::array<QCommandLineOption, 5> caseOptions() const {
         return {caseId, informant, born, assessed, examiner};
@@ -109,7 +112,7 @@ struct Options {
     void addTo(QCommandLineParser &parser) const {
         for (const QCommandLineOption &option :
              {notes, pdf, keep, caseId, informant, born, assessed, examiner, csv, output, delimiter,
-              decimalComma, quiet, cases, history, json, deleteCase, registerFile})
+              decimalComma, quiet, cases, history, json, deleteCase, registerFile, forceAge})
             parser.addOption(option);
     }
 };
@@ -172,9 +175,18 @@ Outcome checkCaseOptions(const QCommandLineParser &parser, const Options &option
         if (parser.isSet(option) && !zalk::IsIsoDate(textOf(parser.value(option)).toStdString()))
             return usage(QStringLiteral("--%1 takes a date written YYYY-MM-DD, such as 2026-12-15")
                              .arg(option.names().constFirst()));
-    if (parser.isSet(options.born) && parser.isSet(options.assessed) &&
-        parser.value(options.assessed) < parser.value(options.born))
-        return usage(QStringLiteral("--assessed comes before --born"));
+    zalk::CaseDetails dates;
+    dates.dateOfBirth = detailOf(parser, options.born);
+    dates.assessedOn = detailOf(parser, options.assessed);
+    const std::string today = zalk::LocalDateToday();
+    if (const auto problem = zalk::CaseDatesProblem(dates, today))
+        return usage(QString::fromStdString(*problem));
+    if (parser.isSet(options.forceAge) && !parser.isSet(options.born))
+        return usage(QStringLiteral("--force-age goes with --born"));
+    if (const auto age = zalk::UnlikelyAge(dates, today); age && !parser.isSet(options.forceAge))
+        return usage(QStringLiteral("--born makes the person rated %1 years old; give --force-age "
+                                    "as well if that is so")
+                         .arg(*age));
     // The dialog's rules: what stands in every page's header is one short line of text.
     for (const QCommandLineOption &option : {options.caseId, options.informant, options.examiner})
         if (parser.isSet(option))

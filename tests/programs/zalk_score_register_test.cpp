@@ -150,6 +150,10 @@ TEST_F(ZalkScoreRegister, UsageErrors) {
              "--case K-1 20 30", // case details with neither --pdf nor --keep
              "--keep --case K --born 1950-13-01 20 30",
              "--keep --case K --born 2000-01-01 --assessed 1999-12-31 20 30",
+             "--keep --case K --assessed 2099-12-31 20 30", // after today
+             "--keep --case K --born 2090-01-01 20 30",     // born after today
+             "--keep --case K --born 1850-01-01 20 30",     // 176 years old: a mistyped year?
+             "--force-age 20 30",
              "--history K --csv --json",
              "--cases --history K",
              "--cases --csv",

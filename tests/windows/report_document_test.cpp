@@ -134,6 +134,7 @@ class ReportDocumentTest : public QObject {
     void caseDetailsStandOnEveryPageAndInTheMetadata();
     void eachReportCarriesItsOwnCase();
     void anImpossibleDateIsRefusedAndTheDialogStays();
+    void aDateAfterTodayIsRefusedAndAnUnlikelyAgeAsked();
     void everyCharacterTypedIsDrawnAndInTheText();
     void characterWithoutAnyGlyphIsNamed();
     void longNotesWrapUnderTheNotes();
@@ -577,6 +578,42 @@ void ReportDocumentTest::anImpossibleDateIsRefusedAndTheDialogStays() {
     const std::vector<ReportSection> sections = w.results->clinicalDocument();
     QCOMPARE(sections.back().details.assessedOn, std::string("2024-02-29"));
     QCOMPARE(sections.back().details.caseId, std::string("K-42"));
+}
+
+// A mistyped year must not make a visit of the future or of a person 176 years old.
+void ReportDocumentTest::aDateAfterTodayIsRefusedAndAnUnlikelyAgeAsked() {
+    ProgramWindows w;
+    w.compute();
+    std::vector<bool> stayed;
+    w.dialogs.answers = {false, true};
+    WhenDialogOpens<QDialog>([&](QDialog *details) {
+        auto *born = details->findChild<QLineEdit *>("txtDateOfBirth");
+        auto *assessed = details->findChild<QLineEdit *>("txtAssessedOn");
+        auto *ok = details->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        details->findChild<QLineEdit *>("txtCaseId")->setText("K-7");
+        for (const auto &[birth, assessment] :
+             {std::pair{"", "2099-12-31"}, std::pair{"2090-01-01", ""},
+              std::pair{"2020-05-01", "2019-01-01"}, std::pair{"1850-01-01", "2026-01-01"},
+              std::pair{"1850-01-01", "2026-01-01"}}) {
+            born->setText(birth);
+            assessed->setText(assessment);
+            ok->click();
+            stayed.push_back(details->isVisible());
+        }
+    });
+    w.results->findChild<QAction *>("mnuCaseDetails")->trigger();
+    QCOMPARE(stayed, (std::vector<bool>{true, true, true, true, false}));
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    QCOMPARE(w.dialogs.texts(Kind::Warning),
+             (std::vector<std::string>{
+                 "The assessment date 2099-12-31 is after today, " + today + ".",
+                 "The date of birth 2090-01-01 is after today, " + today + ".",
+                 "The date of birth 2020-05-01 is after the assessment date 2019-01-01."}));
+    QCOMPARE(w.dialogs.texts(Kind::Confirm),
+             (std::vector<std::string>(2, "The date of birth 1850-01-01 makes the person rated "
+                                          "176 years old. Is that so?")));
+    QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::No);
+    QCOMPARE(w.results->clinicalDocument().back().details.dateOfBirth, std::string("1850-01-01"));
 }
 
 void ReportDocumentTest::everyCharacterTypedIsDrawnAndInTheText() {

@@ -127,7 +127,7 @@ void BM_KeepVisit(benchmark::State &state) {
     CaseRegister &reg = openRegister();
     const VisitToKeep visit = visitOf("KEPT-BY-BENCH", 20, 30);
     for (auto _ : state)
-        benchmark::DoNotOptimize(reg.keep(visit, "t").ok());
+        benchmark::DoNotOptimize(reg.keep(visit).ok());
 }
 BENCHMARK(BM_KeepVisit)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -51,15 +51,31 @@ struct VisitCells {
     std::vector<std::pair<std::string, std::string>> figures;
 };
 
-VisitCells cellsOf(const std::string &caseId, const CaseVisit &visit, std::size_t number) {
-    const VisitRevision &now = visit.current();
+// Who made a revision: the examiner given and the account it was made under.
+std::string authorOf(const VisitRevision &revision) {
+    const std::string &examiner = revision.details.examiner;
+    if (revision.account.empty())
+        return examiner;
+    return examiner.empty() ? "account " + revision.account
+                            : examiner + " (account " + revision.account + ")";
+}
+
+// One revision of a visit as a row: the case details, notes and author of that revision.
+VisitCells cellsOf(const std::string &caseId, const CaseVisit &visit, std::size_t number,
+                   const VisitRevision &now) {
     VisitCells cells;
+    CaseVisit asRevised = visit;
+    asRevised.revisions = {now};
     cells.text = {{"case_id", caseId},
                   {"visit", std::to_string(number)},
                   {"revision", std::to_string(now.number)},
+                  {"current_revision", &now == &visit.current() ? "1" : "0"},
+                  {"revised_at", now.madeAt},
+                  {"account", now.account},
+                  {"reason", now.reason},
                   {"assessed_on", now.details.assessedOn},
                   {"date_of_birth", now.details.dateOfBirth},
-                  {"age", VisitAge(visit)},
+                  {"age", VisitAge(asRevised)},
                   {"informant", now.details.informantName},
                   {"relationship", now.details.informantRelationship},
                   {"examiner", now.details.examiner},
@@ -74,16 +90,26 @@ VisitCells cellsOf(const std::string &caseId, const CaseVisit &visit, std::size_
     return cells;
 }
 
+// Every revision of every visit, when and by whom it was made and why: the record of the
+// case's keeping and amendments.
 std::vector<std::string> revisionLines(const std::vector<CaseVisit> &visits) {
     std::vector<std::string> lines;
     for (std::size_t v = 0; v < visits.size(); ++v)
-        for (const VisitRevision &revision : visits[v].revisions)
-            if (revision.number > 1)
-                lines.push_back("   Visit " + std::to_string(v + 1) + " (" + VisitDate(visits[v]) +
-                                "), revision " + std::to_string(revision.number) + ", " +
-                                revision.madeAt +
-                                (revision.reason.empty() ? "" : ": " + revision.reason));
+        for (const VisitRevision &revision : visits[v].revisions) {
+            const std::string author = authorOf(revision);
+            lines.push_back("   Visit " + std::to_string(v + 1) + " (" + VisitDate(visits[v]) +
+                            "), " +
+                            (revision.number > 1 ? "revision " + std::to_string(revision.number)
+                                                 : std::string("kept")) +
+                            ", " + revision.madeAt + (author.empty() ? "" : " by " + author) +
+                            (revision.reason.empty() ? "" : ": " + revision.reason));
+        }
     return lines;
+}
+
+bool amended(const std::vector<CaseVisit> &visits) {
+    return std::any_of(visits.begin(), visits.end(),
+                       [](const CaseVisit &visit) { return visit.revisions.size() > 1; });
 }
 } // namespace
 
@@ -160,11 +186,10 @@ std::vector<std::string> CaseComparisonLines(const std::vector<CaseVisit> &visit
         limits + ".");
     const std::vector<std::string> revisions = revisionLines(visits);
     const std::string examiner = visits.empty() ? "" : visits.back().current().details.examiner;
-    lines.insert(lines.end(),
-                 {"", "", " SIGNATURE:", " Examiner: " + examiner,
-                  std::string(" Status: ") + (revisions.empty() ? "Final" : "Amended")});
+    lines.insert(lines.end(), {"", "", " SIGNATURE:", " Examiner: " + examiner,
+                               std::string(" Status: ") + (amended(visits) ? "Amended" : "Final")});
     if (!revisions.empty()) {
-        lines.push_back(" Revisions:");
+        lines.push_back(" Record:");
         lines.insert(lines.end(), revisions.begin(), revisions.end());
     }
     lines.insert(lines.end(), {"", " Date: ____________________", "",
@@ -201,8 +226,8 @@ std::vector<ReportSection> CaseDocumentSections(const std::vector<CaseVisit> &vi
 
 const std::vector<std::string> &CaseHistoryColumns() {
     static const std::vector<std::string> columns = [] {
-        const VisitCells cells =
-            cellsOf({}, CaseVisit{0, {}, {}, {}, {}, {}, {VisitRevision{}}}, 1);
+        const CaseVisit empty{0, {}, {}, {}, {}, {}, {VisitRevision{}}};
+        const VisitCells cells = cellsOf({}, empty, 1, empty.current());
         std::vector<std::string> names;
         for (const auto &[name, value] : cells.text)
             names.push_back(name);
@@ -223,31 +248,53 @@ std::string CaseHistoryCsv(const std::vector<CaseVisit> &visits) {
     out += '\n';
     for (std::size_t v = 0; v < visits.size(); ++v) {
         const std::string &caseId = visits[v].current().details.caseId;
-        const VisitCells cells = cellsOf(caseId, visits[v], v + 1);
-        bool first = true;
-        for (const auto &[name, value] : cells.text) {
-            if (!first)
+        for (const VisitRevision &revision : visits[v].revisions) {
+            const VisitCells cells = cellsOf(caseId, visits[v], v + 1, revision);
+            bool first = true;
+            for (const auto &[name, value] : cells.text) {
+                if (!first)
+                    out += ',';
+                first = false;
+                AppendCsvField(out, GuardFormula(value), ',');
+            }
+            for (const auto &[name, value] : cells.figures) {
                 out += ',';
-            first = false;
-            AppendCsvField(out, GuardFormula(value), ',');
+                AppendCsvField(out, value, ',');
+            }
+            out += '\n';
         }
-        for (const auto &[name, value] : cells.figures) {
-            out += ',';
-            AppendCsvField(out, value, ',');
-        }
-        out += '\n';
     }
     return out;
 }
 
+namespace {
+// A revision's own part in the JSON history: its number, when, by whom and why, and the
+// details, notes and report it gave the visit.
+std::string revisionJson(const VisitRevision &revision) {
+    const CaseDetails &details = revision.details;
+    return "{\"revision\":" + std::to_string(revision.number) +
+           ",\"revised_at\":" + JsonString(revision.madeAt) +
+           ",\"account\":" + JsonString(revision.account) +
+           ",\"examiner\":" + JsonString(details.examiner) +
+           ",\"reason\":" + JsonString(revision.reason) +
+           ",\"assessed_on\":" + JsonString(details.assessedOn) +
+           ",\"date_of_birth\":" + JsonString(details.dateOfBirth) +
+           ",\"informant\":" + JsonString(details.informantName) +
+           ",\"relationship\":" + JsonString(details.informantRelationship) +
+           ",\"notes\":" + JsonStrings(revision.notes) +
+           ",\"report\":" + JsonStrings(revision.reportLines) + "}";
+}
+} // namespace
+
 std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVisit> &visits) {
-    std::string out = "{\"case_id\":" + JsonString(caseId) + ",\"visits\":[";
+    std::string out = "{\"schema_version\":" + std::to_string(CaseHistoryJsonVersion) +
+                      ",\"case_id\":" + JsonString(caseId) + ",\"visits\":[";
     for (std::size_t v = 0; v < visits.size(); ++v) {
-        const VisitCells cells = cellsOf(caseId, visits[v], v + 1);
+        const VisitCells cells = cellsOf(caseId, visits[v], v + 1, visits[v].current());
         out += v ? ",\n{" : "\n{";
         bool first = true;
         for (const auto &[name, value] : cells.text) {
-            if (name == "case_id" || name == "notes")
+            if (name == "case_id" || name == "notes" || name == "current_revision")
                 continue;
             const bool number =
                 name == "visit" || name == "revision" || (name == "age" && !value.empty());
@@ -260,7 +307,11 @@ std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVis
         for (const auto &[name, value] : cells.figures)
             out += "," + JsonString(name) + ":" + value;
         out += ",\"notes\":" + JsonStrings(visits[v].current().notes);
-        out += ",\"report\":" + JsonStrings(visits[v].current().reportLines) + "}";
+        out += ",\"report\":" + JsonStrings(visits[v].current().reportLines);
+        out += ",\"revisions\":[";
+        for (std::size_t r = 0; r < visits[v].revisions.size(); ++r)
+            out += (r ? "," : "") + revisionJson(visits[v].revisions[r]);
+        out += "]}";
     }
     return out + "\n]}\n";
 }

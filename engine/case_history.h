@@ -11,11 +11,12 @@
 namespace zalk {
 
 // One state of a kept visit's changeable part: the first is what was kept at the Compute, each
-// later one a change made after keeping, with when and why.
+// later one a change made after keeping, with when, by whom and why.
 struct VisitRevision {
     int number = 1;
-    std::string madeAt; // "2026-12-16 10:05 +01:00"
-    std::string reason; // empty when none was given
+    std::string madeAt;  // local time with its offset: "2026-12-16 10:05:42 +01:00"
+    std::string reason;  // empty for the first, which needs none
+    std::string account; // the operating-system account that made it (the examiner is in details)
     CaseDetails details;
     std::vector<std::string> notes;
     std::vector<std::string> reportLines; // the report's text
@@ -76,8 +77,12 @@ std::vector<ReportSection> CaseDocumentSections(const std::vector<CaseVisit> &vi
 // figures included.
 const std::vector<std::string> &CaseHistoryColumns();
 
-// A case's history as CSV (one row per visit, header first, LF line ends) and as JSON (an
-// object with the case and its visits).
+// The version of the JSON history's form, carried in it as "schema_version".
+inline constexpr int CaseHistoryJsonVersion = 2;
+
+// A case's history as CSV (one row per revision of each visit, its latest marked by
+// current_revision 1; header first, LF line ends) and as JSON (an object with the schema
+// version, the case and its visits as they now read, each with every revision).
 std::string CaseHistoryCsv(const std::vector<CaseVisit> &visits);
 std::string CaseHistoryJson(const std::string &caseId, const std::vector<CaseVisit> &visits);
 

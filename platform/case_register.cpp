@@ -12,8 +12,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +34,8 @@ constexpr std::int64_t CheckedAtEveryWriteBytes = 2 * 1024 * 1024;
 constexpr std::int64_t SecondsBetweenChecks = 24 * 60 * 60;
 // The version from which a case's key is stored with it.
 constexpr int KeyedVersion = 3;
+// The version from which each revision records its account.
+constexpr int RecordedVersion = 4;
 
 // The schema, one step per version: step n takes a register from version n to n + 1. A step is
 // never changed once released; a new version adds a step.
@@ -109,6 +113,41 @@ const std::vector<const char *> &SchemaSteps() {
            CREATE INDEX case_informants_by_key ON case_informants(informant_key);
            CREATE TRIGGER cases_never_renamed BEFORE UPDATE ON cases
              BEGIN SELECT RAISE(ABORT, 'a case is never renamed'); END;)",
+        // The record of who did what: each revision's account, a record of each deletion (with
+        // nothing of the case it deleted), and no row kept replaced or deleted but by the
+        // deletion of its case, which opens the gate for its own transaction.
+        R"(ALTER TABLE revisions ADD COLUMN account TEXT NOT NULL DEFAULT '';
+           CREATE TABLE deletions(
+             id INTEGER PRIMARY KEY,
+             deleted_at TEXT NOT NULL,
+             account TEXT NOT NULL,
+             examiner TEXT NOT NULL,
+             reason TEXT NOT NULL,
+             visits INTEGER NOT NULL);
+           CREATE TABLE deletion_gate(opened INTEGER NOT NULL);
+           CREATE TRIGGER cases_never_replaced BEFORE INSERT ON cases
+             WHEN EXISTS (SELECT 1 FROM cases WHERE id = NEW.id OR case_key = NEW.case_key)
+             BEGIN SELECT RAISE(ABORT, 'a case is never replaced'); END;
+           CREATE TRIGGER visits_never_replaced BEFORE INSERT ON visits
+             WHEN EXISTS (SELECT 1 FROM visits WHERE id = NEW.id)
+             BEGIN SELECT RAISE(ABORT, 'a kept visit is never replaced'); END;
+           CREATE TRIGGER revisions_never_replaced BEFORE INSERT ON revisions
+             WHEN EXISTS (SELECT 1 FROM revisions WHERE id = NEW.id
+                            OR (visit_id = NEW.visit_id AND number = NEW.number))
+             BEGIN SELECT RAISE(ABORT, 'a revision is never replaced'); END;
+           CREATE TRIGGER cases_deleted_only_with_a_record BEFORE DELETE ON cases
+             WHEN NOT EXISTS (SELECT 1 FROM deletion_gate)
+             BEGIN SELECT RAISE(ABORT, 'a case is deleted only with a record of it'); END;
+           CREATE TRIGGER visits_deleted_only_with_their_case BEFORE DELETE ON visits
+             WHEN NOT EXISTS (SELECT 1 FROM deletion_gate)
+             BEGIN SELECT RAISE(ABORT, 'a kept visit is deleted only with its case'); END;
+           CREATE TRIGGER revisions_deleted_only_with_their_case BEFORE DELETE ON revisions
+             WHEN NOT EXISTS (SELECT 1 FROM deletion_gate)
+             BEGIN SELECT RAISE(ABORT, 'a revision is deleted only with its case'); END;
+           CREATE TRIGGER deletions_never_change BEFORE UPDATE ON deletions
+             BEGIN SELECT RAISE(ABORT, 'the record of a deletion is never changed'); END;
+           CREATE TRIGGER deletions_never_deleted BEFORE DELETE ON deletions
+             BEGIN SELECT RAISE(ABORT, 'the record of a deletion is never deleted'); END;)",
     };
     return steps;
 }
@@ -387,6 +426,32 @@ Outcome checkIntegrity(sqlite3 *db, const QString &path) {
             .toStdString());
 }
 
+// The operating-system account the program runs under: the author of what it writes, beside
+// the examiner given.
+std::string AccountName() {
+    const passwd *account = ::getpwuid(::geteuid());
+    return account && account->pw_name ? std::string(account->pw_name)
+                                       : "uid " + std::to_string(::geteuid());
+}
+
+// A stored UTC time as the user reads it: local, with its offset ("2026-12-18 12:47:30
+// +01:00"). Times kept before the register stored UTC were local already and stay as they are.
+std::string LocalTimeOf(const std::string &stored) {
+    const QDateTime utc = QDateTime::fromString(QString::fromStdString(stored), Qt::ISODate);
+    if (!utc.isValid() || utc.timeSpec() != Qt::UTC)
+        return stored;
+    const QDateTime local = utc.toLocalTime();
+    const int offset = local.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offset);
+    return (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) +
+            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+            QStringLiteral("%1:%2")
+                .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+                .arg(magnitude % 60, 2, 10, QLatin1Char('0')))
+        .toStdString();
+}
+
+// A time as the register stores it: UTC to the second, "2026-12-18T11:47:30Z".
 std::string utcNow(std::int64_t secondsEarlier = 0) {
     return QDateTime::currentDateTimeUtc()
         .addSecs(-secondsEarlier)
@@ -592,7 +657,8 @@ std::string CaseRegister::keyed(std::string sql) const {
     const std::pair<const char *, const char *> keys[] = {
         {"{case_key}", stored ? "case_key" : "zalk_case_key(case_id)"},
         {"{c.case_key}", stored ? "c.case_key" : "zalk_case_key(c.case_id)"},
-        {"{informant_key}", stored ? "i.informant_key" : "zalk_case_key(i.informant)"}};
+        {"{informant_key}", stored ? "i.informant_key" : "zalk_case_key(i.informant)"},
+        {"{r.account}", version_ >= RecordedVersion ? "r.account" : "''"}};
     for (const auto &[placeholder, key] : keys)
         for (std::size_t at; (at = sql.find(placeholder)) != std::string::npos;)
             sql.replace(at, std::string_view(placeholder).size(), key);
@@ -603,7 +669,8 @@ Outcome CaseRegister::check() const {
     return checkIntegrity(db_, path_);
 }
 
-Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::string &keptAt) {
+Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit) {
+    const std::string keptAt = utcNow();
     WriteTransaction transaction(db_);
     if (transaction.begun() != SQLITE_OK)
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
@@ -611,8 +678,8 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
         return sound;
     // The identifier as first typed is the case's; later forms of it find the same case.
     const std::string caseKey = CaseKey(visit.details.caseId);
-    Statement addCase(db_, R"(INSERT INTO cases(case_id, case_key) VALUES(?1, ?2)
-                              ON CONFLICT(case_key) DO NOTHING)");
+    Statement addCase(db_, R"(INSERT INTO cases(case_id, case_key) SELECT ?1, ?2
+                              WHERE NOT EXISTS (SELECT 1 FROM cases WHERE case_key = ?2))");
     int code = addCase.bind(1, ComposedText(visit.details.caseId)).bind(2, caseKey).step();
     if (code != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
@@ -636,10 +703,11 @@ Result<std::int64_t> CaseRegister::keep(const VisitToKeep &visit, const std::str
         return Outcome::Failed(failure(db_, code, path_));
     const std::int64_t visitId = sqlite3_last_insert_rowid(db_);
     Statement addRevision(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason,
-        informant, relationship, date_of_birth, assessed_on, examiner, notes, report)
-        VALUES(?1, 1, ?2, '', ?3, ?4, ?5, ?6, ?7, ?8, ?9))");
+        informant, relationship, date_of_birth, assessed_on, examiner, notes, report, account)
+        VALUES(?1, 1, ?2, '', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))");
     addRevision.bind(1, visitId).bind(2, keptAt);
     bindChangeable(addRevision, 3, visit.details, visit.notes, visit.reportLines);
+    addRevision.bind(10, AccountName());
     if ((code = addRevision.step()) != SQLITE_DONE ||
         (code = noteInformant(db_, visitId, visit.details.informantName)) != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
@@ -717,7 +785,8 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
         return Outcome::Failed(failure(db_, code, path_));
     Statement revisionRows(db_,
                            keyed(R"(SELECT r.visit_id, r.number, r.made_at, r.reason, r.informant,
-          r.relationship, r.date_of_birth, r.assessed_on, r.examiner, r.notes, r.report, c.case_id
+          r.relationship, r.date_of_birth, r.assessed_on, r.examiner, r.notes, r.report, c.case_id,
+          {r.account}
         FROM revisions r JOIN visits v ON v.id = r.visit_id JOIN cases c ON c.id = v.case_ref
         WHERE {c.case_key} = ?1 ORDER BY r.visit_id, r.number)")
                                .c_str());
@@ -730,8 +799,9 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
             break;
         VisitRevision revision;
         revision.number = static_cast<int>(revisionRows.integer(1));
-        revision.madeAt = revisionRows.text(2);
+        revision.madeAt = LocalTimeOf(revisionRows.text(2));
         revision.reason = revisionRows.text(3);
+        revision.account = revisionRows.text(12);
         revision.details = {revisionRows.text(11), revisionRows.text(4), revisionRows.text(5),
                             revisionRows.text(7),  revisionRows.text(8), revisionRows.text(6)};
         revision.notes = split(revisionRows.text(9));
@@ -745,19 +815,22 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
     return visits;
 }
 
-Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change,
-                             const std::string &madeAt) {
+Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change) {
+    if (TrimmedDetail(change.reason).empty())
+        return Outcome::Failed("A revision needs its reason: it is kept with it.");
+    const std::string madeAt = utcNow();
     WriteTransaction transaction(db_);
     if (transaction.begun() != SQLITE_OK)
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
     if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
         return sound;
     Statement add(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason, informant,
-          relationship, date_of_birth, assessed_on, examiner, notes, report)
-        SELECT ?1, max(number) + 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10
+          relationship, date_of_birth, assessed_on, examiner, notes, report, account)
+        SELECT ?1, max(number) + 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11
         FROM revisions WHERE visit_id = ?1 HAVING count(*) > 0)");
-    add.bind(1, visitId).bind(2, madeAt).bind(3, change.reason);
+    add.bind(1, visitId).bind(2, madeAt).bind(3, TrimmedDetail(change.reason));
     bindChangeable(add, 4, change.details, change.notes, change.reportLines);
+    add.bind(11, AccountName());
     int code = add.step();
     if (code != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
@@ -770,7 +843,11 @@ Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change,
     return Outcome::Done();
 }
 
-Outcome CaseRegister::deleteCase(const std::string &caseId) {
+Outcome CaseRegister::deleteCase(const std::string &caseId, const CaseDeletion &why) {
+    const std::string reason = TrimmedDetail(why.reason);
+    if (reason.empty())
+        return Outcome::Failed("A deletion needs its reason: it is kept in the register's record "
+                               "of deletions.");
     {
         WriteTransaction transaction(db_);
         if (transaction.begun() != SQLITE_OK)
@@ -778,12 +855,26 @@ Outcome CaseRegister::deleteCase(const std::string &caseId) {
         // A deletion rewrites the whole file: never from damaged pages.
         if (const Outcome sound = checkIntegrity(db_, path_); !sound.ok())
             return sound;
-        Statement erase(db_, "DELETE FROM cases WHERE case_key = ?1");
-        int code = erase.bind(1, CaseKey(caseId)).step();
-        if (code != SQLITE_DONE)
-            return Outcome::Failed(failure(db_, code, path_));
-        if (sqlite3_changes(db_) == 0)
+        Statement count(db_, R"(SELECT count(v.id) FROM cases c LEFT JOIN visits v
+                                  ON v.case_ref = c.id WHERE c.case_key = ?1 GROUP BY c.id)");
+        int code = count.bind(1, CaseKey(caseId)).step();
+        if (code == SQLITE_DONE)
             return Outcome::Failed("There is no case " + caseId + " in the case register.");
+        if (code != SQLITE_ROW)
+            return Outcome::Failed(failure(db_, code, path_));
+        const std::int64_t visits = count.integer(0);
+        // The record says when, who, why and how many: nothing of whom.
+        Statement record(db_,
+                         R"(INSERT INTO deletions(deleted_at, account, examiner, reason, visits)
+                                 VALUES(?1, ?2, ?3, ?4, ?5))");
+        record.bind(1, utcNow()).bind(2, AccountName()).bind(3, TrimmedDetail(why.examiner));
+        record.bind(4, reason).bind(5, visits);
+        Statement erase(db_, "DELETE FROM cases WHERE case_key = ?1");
+        if ((code = execute(db_, "INSERT INTO deletion_gate VALUES(1)")) != SQLITE_OK ||
+            (code = erase.bind(1, CaseKey(caseId)).step()) != SQLITE_DONE ||
+            (code = execute(db_, "DELETE FROM deletion_gate")) != SQLITE_OK ||
+            (code = record.step()) != SQLITE_DONE)
+            return Outcome::Failed(failure(db_, code, path_));
         if ((code = transaction.commit()) != SQLITE_OK)
             return Outcome::Failed(failure(db_, code, path_));
     }

@@ -35,12 +35,19 @@ struct CaseEntry {
 };
 
 // A change to a kept visit: its details (the case identifier stays), notes and report text as
-// they are to read from now on, and why.
+// they are to read from now on, and why (required).
 struct VisitChange {
     CaseDetails details;
     std::vector<std::string> notes;
     std::vector<std::string> reportLines;
     std::string reason;
+};
+
+// Why a case is deleted, and by whom beside the account: both kept in the register's record of
+// deletions, with when and how many visits (never anything of the case itself).
+struct CaseDeletion {
+    std::string reason; // required
+    std::string examiner;
 };
 
 // The user's case register: one SQLite file that keeps every Compute with a case identifier as
@@ -74,8 +81,10 @@ class CaseRegister {
 
     const QString &path() const { return path_; }
 
-    // Keeps a scored case as a visit of its case; when this returns, the visit is on disk.
-    Result<std::int64_t> keep(const VisitToKeep &visit, const std::string &keptAt);
+    // Keeps a scored case as a visit of its case; when this returns, the visit is on disk. Each
+    // write records its time (UTC, to the second) and the operating-system account; the examiner
+    // is the one in the details.
+    Result<std::int64_t> keep(const VisitToKeep &visit);
 
     // Cases whose identifier, or an informant of one of their visits, starts with `prefix`
     // (in any letter case and form, in any script), by identifier; at most `limit`. A case is
@@ -85,11 +94,12 @@ class CaseRegister {
     // Every visit of a case, each with all its revisions, in the order of their dates.
     Result<std::vector<CaseVisit>> visitsOf(const std::string &caseId) const;
 
-    // Adds a revision to a kept visit.
-    Outcome revise(std::int64_t visitId, const VisitChange &change, const std::string &madeAt);
+    // Adds a revision to a kept visit; fails without a reason.
+    Outcome revise(std::int64_t visitId, const VisitChange &change);
 
-    // Erases a case and all its visits, and rewrites the file so that nothing of them is left.
-    Outcome deleteCase(const std::string &caseId);
+    // Erases a case and all its visits, and rewrites the file so that nothing of them is left;
+    // a record of the deletion stays. Fails without a reason.
+    Outcome deleteCase(const std::string &caseId, const CaseDeletion &why);
 
     // Writes a consistent copy of the register to `target` (replaced whole).
     Outcome backUp(const QString &target) const;

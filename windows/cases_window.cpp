@@ -12,6 +12,7 @@
 #include "window_fit.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace zalk {
 
@@ -44,38 +47,55 @@ QString listing(const CaseEntry &entry) {
     return text;
 }
 
-// Asks the user to type the identifier of the case to be deleted; true when they did.
-bool confirmDeletion(QWidget *parent, const std::string &caseId) {
+// Asks the user to type the identifier of the case to be deleted, and why (an examiner may be
+// named too); the deletion's reason and author when they did, nothing when they did not.
+std::optional<CaseDeletion> confirmDeletion(QWidget *parent, const std::string &caseId) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dlgDeleteCase"));
     dialog.setWindowTitle(QStringLiteral("Delete case"));
     auto *layout = new QVBoxLayout(&dialog);
     const QString id = QString::fromStdString(caseId);
     auto *text = new QLabel(QStringLiteral("Case %1 and every visit and revision of it will be "
-                                           "erased from the register for good.\nType the case "
+                                           "erased from the register for good; the register "
+                                           "keeps a record of when, by whom and why, with "
+                                           "nothing of the case.\nType the case "
                                            "identifier to delete it:")
                                 .arg(id),
                             &dialog);
     text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
     auto *typed = new QLineEdit(&dialog);
     typed->setObjectName(QStringLiteral("txtConfirmCaseId"));
     text->setBuddy(typed);
+    auto *form = new QFormLayout;
+    auto *reason = new QLineEdit(&dialog);
+    reason->setObjectName(QStringLiteral("txtDeletionReason"));
+    auto *examiner = new QLineEdit(&dialog);
+    examiner->setObjectName(QStringLiteral("txtDeletionExaminer"));
+    form->addRow(QStringLiteral("&Reason (required):"), reason);
+    form->addRow(QStringLiteral("&Examiner:"), examiner);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(QStringLiteral("Delete"));
     ok->setEnabled(false);
     // The identifier in any letter case or form names the case, as it does everywhere else.
-    const auto names = [&caseId](const QString &now) {
-        return CaseKey(now.trimmed().toStdString()) == CaseKey(caseId);
+    const auto ready = [&caseId, typed, reason] {
+        return CaseKey(typed->text().trimmed().toStdString()) == CaseKey(caseId) &&
+               !reason->text().trimmed().isEmpty();
     };
-    QObject::connect(typed, &QLineEdit::textChanged, ok,
-                     [ok, names](const QString &now) { ok->setEnabled(names(now)); });
+    for (QLineEdit *field : {typed, reason})
+        QObject::connect(field, &QLineEdit::textChanged, ok,
+                         [ok, ready] { ok->setEnabled(ready()); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(text);
     layout->addWidget(typed);
+    layout->addLayout(form);
     layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted && names(typed->text());
+    if (dialog.exec() != QDialog::Accepted || !ready())
+        return std::nullopt;
+    return CaseDeletion{reason->text().trimmed().toStdString(),
+                        examiner->text().trimmed().toStdString()};
 }
 
 // A case's visits, a row each, read only and chosen whole.
@@ -306,10 +326,13 @@ void CasesWindow::cmdExportDocumentClick() {
 }
 
 void CasesWindow::cmdDeleteCaseClick() {
-    if (!followChangesElsewhere() || caseId_.empty() || !confirmDeletion(this, caseId_))
+    if (!followChangesElsewhere() || caseId_.empty())
+        return;
+    const std::optional<CaseDeletion> why = confirmDeletion(this, caseId_);
+    if (!why)
         return;
     const std::string deleted = caseId_;
-    const Outcome erased = register_.deleteCase(deleted);
+    const Outcome erased = register_.deleteCase(deleted, *why);
     txtFindCaseChange();
     if (Succeeded(dialogs_, erased))
         statusLine_->setText(

@@ -80,9 +80,7 @@ Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &s
     if (report.visitId != 0 && report.keptDetails.caseId == caseId) {
         const VisitChange change{section.details, report.notes, section.lines,
                                  "case details changed"};
-        if (const Outcome revised =
-                opened.value()->revise(report.visitId, change, ScoringTimeNow());
-            !revised.ok())
+        if (const Outcome revised = opened.value()->revise(report.visitId, change); !revised.ok())
             return revised;
         report.keptDetails = section.details;
         return "The visit of " + caseId + " in the case register has a new revision.";
@@ -91,7 +89,7 @@ Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &s
     VisitToKeep visit{
         section.details, report.notes,  report.retrospective,        report.prospective,
         section.scores,  section.lines, std::string(ProgramVersion), section.scoredAt};
-    const Result<std::int64_t> kept = opened.value()->keep(visit, ScoringTimeNow());
+    const Result<std::int64_t> kept = opened.value()->keep(visit);
     if (!kept.ok())
         return kept.outcome();
     const std::string earlierCase = report.visitId != 0 ? report.keptDetails.caseId : "";

@@ -126,7 +126,7 @@ void VisitDialog::cmdSaveRevisionClick() {
         txtReason->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (Succeeded(dialogs_, register_.revise(visit_.id, change, ScoringTimeNow())))
+    if (Succeeded(dialogs_, register_.revise(visit_.id, change)))
         accept();
 }
 

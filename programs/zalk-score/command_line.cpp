@@ -23,7 +23,7 @@ const char *const Usage =
     "[--decimal-comma] [--quiet]\n"
     "       zalk-score --cases [PREFIX] [--register FILE]\n"
     "       zalk-score --history ID [--csv | --json | --pdf FILE] [--register FILE]\n"
-    "       zalk-score --delete-case ID [--register FILE]";
+    "       zalk-score --delete-case ID --reason TEXT [--examiner TEXT] [--register FILE]";
 
 const char *const Description =
     "Scores the proxy-rating version of the ZALK questionnaire from the two raw scale sums\n"
@@ -38,7 +38,7 @@ const char *const Description =
     "--case names in the case register (~/.local/share/ziredevev/case-register.sqlite, or the\n"
     "FILE --register names); --cases lists the register's cases, --history shows a case's\n"
     "visits (as text, CSV or JSON, or as its case document with --pdf) and --delete-case\n"
-    "erases a case and all its visits.\n\n"
+    "erases a case and all its visits, leaving a record of when, by whom and why.\n\n"
     "Exit status:\n"
     "  0  scored (with --csv: every row scored)\n"
     "  1  an entry was rejected, its message on standard error (with --csv: some rows\n"
@@ -103,6 +103,11 @@ struct Options {
         "delete-case", "Erase case ID and all its visits from the case register.", "ID");
     QCommandLineOption registerFile =
         valueOption("register", "The case register to use instead of the user's own.", "FILE");
+    QCommandLineOption reason = valueOption(
+        "reason",
+        "With --delete-case: why the case is erased (required; kept in the register's record of "
+        "deletions).",
+        "TEXT");
     QCommandLineOption forceAge = flagOption(
         "force-age", "With --born: take an age over 120 years, which is refused otherwise.");
 
@@ -111,8 +116,9 @@ struct Options {
     }
     void addTo(QCommandLineParser &parser) const {
         for (const QCommandLineOption &option :
-             {notes, pdf, keep, caseId, informant, born, assessed, examiner, csv, output, delimiter,
-              decimalComma, quiet, cases, history, json, deleteCase, registerFile, forceAge})
+             {notes,    pdf,  keep,       caseId,       informant,    born,  assessed,
+              examiner, csv,  output,     delimiter,    decimalComma, quiet, cases,
+              history,  json, deleteCase, registerFile, forceAge,     reason})
             parser.addOption(option);
     }
 };
@@ -148,9 +154,9 @@ QString registerPathOf(const QCommandLineParser &parser, const Options &options)
 
 // An option given twice is a mistake, not a choice of the last one.
 Outcome checkGivenOnce(const QCommandLineParser &parser, const Options &options) {
-    std::vector<QCommandLineOption> once = {options.pdf,        options.output,
-                                            options.delimiter,  options.history,
-                                            options.deleteCase, options.registerFile};
+    std::vector<QCommandLineOption> once = {
+        options.pdf,        options.output,       options.delimiter, options.history,
+        options.deleteCase, options.registerFile, options.reason};
     for (const QCommandLineOption &option : options.caseOptions())
         once.push_back(option);
     for (const QCommandLineOption &option : once)
@@ -164,8 +170,11 @@ Outcome checkCaseOptions(const QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.pdf) && parser.value(options.pdf).isEmpty())
         return usage(QStringLiteral("--pdf needs a FILE name"));
     const auto cases = options.caseOptions();
-    const bool caseGiven = std::any_of(cases.begin(), cases.end(),
-                                       [&](const auto &option) { return parser.isSet(option); });
+    // A deletion names its examiner as its author; the other details are the document's.
+    const bool deleting = parser.isSet(options.deleteCase);
+    const bool caseGiven = std::any_of(cases.begin(), cases.end(), [&](const auto &option) {
+        return parser.isSet(option) && !(deleting && option.names() == options.examiner.names());
+    });
     if (caseGiven && !parser.isSet(options.pdf) && !parser.isSet(options.keep))
         return usage(QStringLiteral(
             "--case, --informant, --born, --assessed and --examiner go with --pdf or --keep"));
@@ -287,6 +296,11 @@ Result<Command> readRegisterCommand(const QCommandLineParser &parser, const Opti
     } else {
         command.kind = Command::Kind::DeleteCase;
         command.caseToDelete = textOf(parser.value(options.deleteCase));
+        command.deletion.reason = detailOf(parser, options.reason);
+        command.deletion.examiner = detailOf(parser, options.examiner);
+        if (command.deletion.reason.empty())
+            return usage(QStringLiteral("--delete-case needs --reason TEXT: the register keeps "
+                                        "why a case was erased"));
     }
     return command;
 }
@@ -329,6 +343,8 @@ Result<Command> ReadCommandLine(int argc, char *argv[]) {
          {checkGivenOnce(parser, options), checkCaseOptions(parser, options)})
         if (!checked.ok())
             return checked;
+    if (parser.isSet(options.reason) && !parser.isSet(options.deleteCase))
+        return usage(QStringLiteral("--reason goes with --delete-case"));
     if (parser.isSet(options.cases) || parser.isSet(options.history) ||
         parser.isSet(options.deleteCase))
         return readRegisterCommand(parser, options);

@@ -29,6 +29,7 @@ struct Command {
     QString historyCase;
     HistoryForm historyForm = HistoryForm::Text;
     QString caseToDelete;
+    zalk::CaseDeletion deletion;
 };
 
 // The command, or a usage error in words ("--csv takes at most one FILE and no --notes or

@@ -82,7 +82,7 @@ int run(const Command &command) {
         return ShowHistory(command.registerPath, command.historyCase, command.historyForm,
                            command.pdfPath);
     case Command::Kind::DeleteCase:
-        return DeleteCase(command.registerPath, command.caseToDelete);
+        return DeleteCase(command.registerPath, command.caseToDelete, command.deletion);
     case Command::Kind::SingleCase:
         break;
     }

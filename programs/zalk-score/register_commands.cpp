@@ -58,7 +58,7 @@ int KeepVisit(const QString &registerPath, const zalk::VisitToKeep &visit) {
         openRegister(registerPath, CaseRegister::Missing::Make, CaseRegister::Access::Write);
     if (!opened)
         return FileProblem;
-    const zalk::Result<std::int64_t> kept = opened->keep(visit, zalk::ScoringTimeNow());
+    const zalk::Result<std::int64_t> kept = opened->keep(visit);
     if (!kept.ok()) {
         TellUser(QString::fromStdString(kept.reason()));
         return FileProblem;
@@ -105,14 +105,14 @@ int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm 
                : FileProblem;
 }
 
-int DeleteCase(const QString &registerPath, const QString &caseId) {
+int DeleteCase(const QString &registerPath, const QString &caseId, const zalk::CaseDeletion &why) {
     const auto opened =
         openRegister(registerPath, CaseRegister::Missing::Fail, CaseRegister::Access::Write);
     if (!opened)
         return FileProblem;
     if (const int status = visitsOfKnownCase(*opened, caseId).status; status != Scored)
         return status;
-    const zalk::Outcome deleted = opened->deleteCase(caseId.toStdString());
+    const zalk::Outcome deleted = opened->deleteCase(caseId.toStdString(), why);
     if (deleted.ok())
         return Scored;
     TellUser(QString::fromStdString(deleted.reason()));

@@ -21,4 +21,4 @@ int ShowHistory(const QString &registerPath, const QString &caseId, HistoryForm 
                 const QString &documentPath = QString());
 
 // Erases a case and all its visits from the register.
-int DeleteCase(const QString &registerPath, const QString &caseId);
+int DeleteCase(const QString &registerPath, const QString &caseId, const zalk::CaseDeletion &why);

@@ -74,17 +74,28 @@ TEST(CaseComparison, ListsVisitsByDateWithTheirChangesAndTheSignatureBlock) {
         has("Retrospective 11.43 (r 0.83), Prospective 9.99 (r 0.87), Total 7.84 (r 0.92)"));
     EXPECT_TRUE(has(" Status: Final"));
 
+    visits[0].revisions.front().madeAt = "2026-03-01 09:00:00 +01:00";
+    visits[1].revisions.front().madeAt = "2026-09-01 10:00:05 +02:00";
+    visits[1].revisions.front().account = "anna";
     VisitRevision amended = visits[1].revisions.front();
     amended.number = 2;
-    amended.madeAt = "2026-12-16 11:00 +00:00";
+    amended.madeAt = "2026-12-16 11:00:42 +00:00";
     amended.reason = "informant's answer corrected";
+    amended.details.examiner = "";
+    amended.account = "ben";
     visits[1].revisions.push_back(amended);
     const std::vector<std::string> after = CaseComparisonLines(visits);
     EXPECT_NE(std::find(after.begin(), after.end(), " Status: Amended"), after.end());
-    EXPECT_NE(std::find(after.begin(), after.end(),
-                        "   Visit 2 (2026-09-01), revision 2, 2026-12-16 11:00 +00:00: informant's "
-                        "answer corrected"),
-              after.end());
+    // Every keep and amendment: when, by whom (the examiner given and the account) and why.
+    const auto record = std::find(after.begin(), after.end(), " Record:");
+    ASSERT_NE(record, after.end());
+    EXPECT_EQ(std::vector<std::string>(record + 1, record + 4),
+              (std::vector<std::string>{
+                  "   Visit 1 (2026-03-01), kept, 2026-03-01 09:00:00 +01:00 by Dr Ode",
+                  "   Visit 2 (2026-09-01), kept, 2026-09-01 10:00:05 +02:00 by Dr Ode (account "
+                  "anna)",
+                  "   Visit 2 (2026-09-01), revision 2, 2026-12-16 11:00:42 +00:00 by account ben: "
+                  "informant's answer corrected"}));
 }
 
 TEST(CaseHistoryExport, CsvAndJsonHoldEveryVisitWithTheBatchColumns) {
@@ -101,7 +112,29 @@ TEST(CaseHistoryExport, CsvAndJsonHoldEveryVisitWithTheBatchColumns) {
     EXPECT_NE(csv.find("\"'=SUM(A1)\nsecond \"\"line\"\"\""), std::string::npos) << csv;
     EXPECT_NE(csv.find(",75,"), std::string::npos) << "age at assessment";
 
+    // Every revision is a row of its own, the latest marked, each with its author and reason.
+    VisitRevision amended = visits[0].revisions[0];
+    amended.number = 2;
+    amended.madeAt = "2026-12-18 12:00:01 +01:00";
+    amended.account = "ben";
+    amended.reason = "typo in the notes";
+    amended.notes = {"corrected"};
+    visits[0].revisions.push_back(amended);
+    const std::string both = CaseHistoryCsv(visits);
+    EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 4) << both; // header, 2 rows, a note
+    EXPECT_NE(both.find("K-1,1,2,1,2026-12-18 12:00:01 +01:00,ben,typo in the notes,"),
+              std::string::npos)
+        << both;
+    EXPECT_NE(both.find("K-1,1,1,0,"), std::string::npos) << both;
+
     const std::string json = CaseHistoryJson("K-1", visits);
+    EXPECT_EQ(json.rfind("{\"schema_version\":2,", 0), 0u) << json;
+    EXPECT_NE(json.find("\"revisions\":[{\"revision\":1,"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"revision\":2,\"revised_at\":\"2026-12-18 12:00:01 +01:00\","
+                        "\"account\":\"ben\",\"examiner\":\"Dr Ode\",\"reason\":\"typo in "
+                        "the notes\""),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"case_id\":\"K-1\""), std::string::npos);
     EXPECT_NE(json.find("\"age\":75"), std::string::npos);
     EXPECT_NE(json.find("\"t_retrospective\":50"), std::string::npos);

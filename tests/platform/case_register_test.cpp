@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,6 +86,25 @@ int executeDirectly(const QString &path, const char *sql) {
     return code;
 }
 
+// The first column of the first row a query gives, as text.
+std::string queried(const QString &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(NativePath(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *row = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db, sql, -1, &row, nullptr) == SQLITE_OK &&
+        sqlite3_step(row) == SQLITE_ROW && sqlite3_column_text(row, 0))
+        value = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return value;
+}
+
+std::string accountName() {
+    const passwd *account = ::getpwuid(::geteuid());
+    return account ? account->pw_name : "";
+}
+
 std::string integrityOf(const QString &path) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(NativePath(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -115,8 +136,8 @@ pid_t keepInChild(const QString &path, const std::string &caseId, int count, int
     if (!reg.ok())
         ::_exit(2);
     for (int i = 0; i < count; ++i) {
-        const auto kept = reg.value()->keep(
-            aVisit(caseId, "Informant " + std::to_string(i), 20, 30), "2026-12-16 10:06 +01:00");
+        const auto kept =
+            reg.value()->keep(aVisit(caseId, "Informant " + std::to_string(i), 20, 30));
         if (!kept.ok()) {
             if (std::FILE *reason = std::fopen((NativePath(path) + ".reason").constData(), "w")) {
                 std::fputs(kept.reason().c_str(), reason);
@@ -152,7 +173,7 @@ void CaseRegisterTest::aKeptVisitComesBackAsKeptFromAPrivateFile() {
     {
         const auto reg = opened(path);
         QVERIFY(reg);
-        QVERIFY(reg->keep(visit, "2026-12-16 10:06 +01:00").ok());
+        QVERIFY(reg->keep(visit).ok());
     }
     const auto reg = opened(path, CaseRegister::Missing::Fail);
     QVERIFY(reg);
@@ -196,12 +217,12 @@ void CaseRegisterTest::aChangeIsANewRevisionAndNothingIsChangedInPlace() {
     const auto reg = opened(path);
     QVERIFY(reg);
     const VisitToKeep visit = aVisit("R-1", "Anna", 20, 30);
-    const auto kept = reg->keep(visit, "2026-12-16 10:06 +01:00");
+    const auto kept = reg->keep(visit);
     QVERIFY(kept.ok());
     VisitChange change{visit.details, {"notes as corrected"}, {"", "REPORT as signed"}, "typo"};
     change.details.examiner = "Dr Other";
-    QVERIFY(reg->revise(kept.value(), change, "2026-12-17 09:00 +01:00").ok());
-    QVERIFY(!reg->revise(kept.value() + 99, change, "2026-12-17 09:00 +01:00").ok());
+    QVERIFY(reg->revise(kept.value(), change).ok());
+    QVERIFY(!reg->revise(kept.value() + 99, change).ok());
 
     const CaseVisit back = reg->visitsOf("R-1").value().front();
     QCOMPARE(back.revisions.size(), 2u);
@@ -209,14 +230,34 @@ void CaseRegisterTest::aChangeIsANewRevisionAndNothingIsChangedInPlace() {
     QCOMPARE(back.revisions[0].details.examiner, visit.details.examiner);
     QCOMPARE(back.revisions[1].number, 2);
     QCOMPARE(back.revisions[1].reason, std::string("typo"));
-    QCOMPARE(back.revisions[1].madeAt, std::string("2026-12-17 09:00 +01:00"));
+    // When (local time, to the second, with its offset) and by which account.
+    const QRegularExpression localTime(
+        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [+-]\\d\\d:\\d\\d$");
+    QVERIFY2(localTime.match(QString::fromStdString(back.revisions[1].madeAt)).hasMatch(),
+             back.revisions[1].madeAt.c_str());
+    QCOMPARE(back.revisions[1].account, accountName());
+    QCOMPARE(back.revisions[0].account, accountName());
+    change.reason = "  ";
+    QVERIFY(!reg->revise(kept.value(), change).ok());
     QCOMPARE(back.current().details.examiner, std::string("Dr Other"));
     QCOMPARE(back.current().reportLines, change.reportLines);
     QCOMPARE(back.scores.Total.T, visit.scores.Total.T);
 
-    // Not even another program may change a kept row.
-    QCOMPARE(executeDirectly(path, "UPDATE visits SET t_total = 99"), SQLITE_CONSTRAINT);
-    QCOMPARE(executeDirectly(path, "UPDATE revisions SET notes = 'x'"), SQLITE_CONSTRAINT);
+    // In the file: UTC to the second.
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                .match(QString::fromStdString(
+                    queried(path, "SELECT made_at FROM revisions WHERE number = 2")))
+                .hasMatch());
+
+    // Not even another program may change, replace or delete a kept row, or rename a case.
+    for (const char *change :
+         {"UPDATE visits SET t_total = 99", "UPDATE revisions SET notes = 'x'",
+          "UPDATE cases SET case_id = 'R-100'",
+          "INSERT OR REPLACE INTO revisions SELECT * FROM revisions WHERE number = 1",
+          "INSERT OR REPLACE INTO visits SELECT * FROM visits", "DELETE FROM revisions",
+          "DELETE FROM visits", "DELETE FROM cases"})
+        QVERIFY2(executeDirectly(path, change) == SQLITE_CONSTRAINT, change);
+    QCOMPARE(reg->visitsOf("R-1").value().front().revisions.size(), 2u);
     QCOMPARE(reg->visitsOf("R-1").value().front().revisions[0].notes, visit.notes);
 }
 
@@ -230,8 +271,8 @@ void CaseRegisterTest::casesAreFoundByIdentifierOrInformantPrefix() {
                                                           {"XK-3", "Karl Amm"},
                                                           {"Ü-4", "Üwe"},
                                                           {"100%", "Cleo"}})
-        QVERIFY(reg->keep(aVisit(caseId, informant, 20, 30), "2026-12-16").ok());
-    QVERIFY(reg->keep(aVisit("K-1", "Dora Berg", 25, 25, "2026-01-02"), "2026-12-16").ok());
+        QVERIFY(reg->keep(aVisit(caseId, informant, 20, 30)).ok());
+    QVERIFY(reg->keep(aVisit("K-1", "Dora Berg", 25, 25, "2026-01-02")).ok());
 
     const struct {
         std::string prefix;
@@ -267,16 +308,26 @@ void CaseRegisterTest::aDeletedCaseLeavesNoneOfItsBytesInTheFiles() {
     const auto reg = opened(path);
     QVERIFY(reg);
     for (int i = 0; i < 30; ++i) {
-        QVERIFY(reg->keep(aVisit("SECRET-7731", "Zebulon Quixote", 20, 30), "2026-12-16").ok());
-        QVERIFY(reg->keep(aVisit("STAYS-1", "Maria", 30, 20), "2026-12-16").ok());
+        QVERIFY(reg->keep(aVisit("SECRET-7731", "Zebulon Quixote", 20, 30)).ok());
+        QVERIFY(reg->keep(aVisit("STAYS-1", "Maria", 30, 20)).ok());
     }
     VisitChange change{aVisit("SECRET-7731", "Zebulon Quixote", 20, 30).details,
                        {"Quixote's notes"},
                        {"Quixote's report"},
                        "why"};
-    QVERIFY(reg->revise(reg->visitsOf("SECRET-7731").value().front().id, change, "t").ok());
-    QVERIFY(reg->deleteCase("SECRET-7731").ok());
-    QVERIFY(!reg->deleteCase("SECRET-7731").ok());
+    QVERIFY(reg->revise(reg->visitsOf("SECRET-7731").value().front().id, change).ok());
+    QVERIFY(!reg->deleteCase("SECRET-7731", {" ", "Dr Ko"}).ok()); // no reason given
+    QCOMPARE(reg->visitsOf("SECRET-7731").value().size(), 30u);
+    QVERIFY(reg->deleteCase("secret-7731", {"asked by the family", "Dr Ko"}).ok());
+    QVERIFY(!reg->deleteCase("SECRET-7731", {"again", ""}).ok());
+
+    // The record of the deletion: when, who, why and how many, and nothing of whom.
+    QCOMPARE(queried(path, "SELECT count(*) || ' ' || visits || ' ' || examiner || ' ' || "
+                           "account || ' ' || reason FROM deletions"),
+             "1 30 Dr Ko " + accountName() + " asked by the family");
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                .match(QString::fromStdString(queried(path, "SELECT deleted_at FROM deletions")))
+                .hasMatch());
 
     for (const char *suffix : {"", "-wal", "-shm"}) {
         const QByteArray bytes = bytesOf(path + suffix);
@@ -295,7 +346,7 @@ void CaseRegisterTest::aBackupIsACompleteCopyThatReplacesTheTarget() {
     const auto reg = opened(path);
     QVERIFY(reg);
     for (int i = 0; i < 50; ++i)
-        QVERIFY(reg->keep(aVisit("B-" + std::to_string(i % 7), "Ida", 20 + i % 10, 30), "t").ok());
+        QVERIFY(reg->keep(aVisit("B-" + std::to_string(i % 7), "Ida", 20 + i % 10, 30)).ok());
     QVERIFY(reg->backUp(target).ok());
     QVERIFY(!QFile::exists(target + ".part"));
     QCOMPARE(modeOf(target), 0600);
@@ -330,7 +381,7 @@ void CaseRegisterTest::aFileThatCannotBeUsedIsReportedAndLeftAsItIs() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(8192, '\x5a'));
     } else {
-        QVERIFY(opened(path)->keep(aVisit("N-1", "Anna", 20, 30), "t").ok());
+        QVERIFY(opened(path)->keep(aVisit("N-1", "Anna", 20, 30)).ok());
         if (kind == "newer")
             QCOMPARE(executeDirectly(path, "PRAGMA user_version = 99"), SQLITE_OK);
         else
@@ -414,7 +465,7 @@ void CaseRegisterTest::aFullDiskIsNamedAndWhatWasKeptStays() {
     QVERIFY(reg);
     std::size_t kept = 0;
     Result<std::int64_t> last = std::int64_t{0};
-    while ((last = reg->keep(aVisit("FULL", "Anna", 20, 30), "t")).ok())
+    while ((last = reg->keep(aVisit("FULL", "Anna", 20, 30))).ok())
         ++kept;
     QVERIFY(kept > 0);
     QVERIFY2(QString::fromStdString(last.reason()).contains("No space left on device"),

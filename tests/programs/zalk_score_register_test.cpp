@@ -62,6 +62,37 @@ std::vector<std::map<std::string, std::string>> rowsOf(std::string csv) {
     return rows;
 }
 
+// Runs SQL on a file as another SQLite program would; SQLite's result code.
+int executeSql(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    int code =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return code;
+}
+
+// One integer a query on the file gives (-1 if none).
+long long queried(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *row = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &row, nullptr) == SQLITE_OK &&
+        sqlite3_step(row) == SQLITE_ROW)
+        value = sqlite3_column_int64(row, 0);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return value;
+}
+
+void overwrite(const std::string &file, std::streamoff at, std::size_t count) {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(at);
+    bytes << std::string(count, '\x5a');
+}
+
 TEST_F(ZalkScoreRegister, KeptVisitsComeBackWithTheBatchScorersFiguresInTheirDatesOrder) {
     ProcessResult r = run("--keep --case K-1 --informant 'Anna Berg' --born 1950-06-01 "
                           "--assessed 2026-09-01 --notes 'second visit' 31 9");
@@ -114,7 +145,7 @@ TEST_F(ZalkScoreRegister, TheCaseDocumentComparesTheVisits) {
 TEST_F(ZalkScoreRegister, DeletingACaseLeavesNoTraceOfIt) {
     ASSERT_EQ(run("--keep --case SECRET-4411 --informant 'Zebulon Quixote' 20 30").status, 0);
     ASSERT_EQ(run("--keep --case STAYS 20 30").status, 0);
-    const ProcessResult r = run("--delete-case SECRET-4411");
+    const ProcessResult r = run("--delete-case SECRET-4411 --reason 'asked by the family'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes =
         readWholeFile(registerFile()) + readWholeFile(registerFile() + "-wal");
@@ -123,7 +154,11 @@ TEST_F(ZalkScoreRegister, DeletingACaseLeavesNoTraceOfIt) {
     const std::string listed = run("--cases").out;
     EXPECT_EQ(listed.rfind("STAYS: 1 visit, the last on ", 0), 0u) << listed;
     EXPECT_EQ(listed.find("SECRET"), std::string::npos);
-    EXPECT_EQ(run("--delete-case SECRET-4411").status, 1);
+    EXPECT_EQ(run("--delete-case SECRET-4411 --reason 'asked by the family'").status, 1);
+    // What stays: when, by which account and examiner, why and how many visits.
+    EXPECT_EQ(queried(registerFile(), "SELECT count(*) FROM deletions WHERE reason = 'asked by "
+                                      "the family' AND visits = 1 AND account <> ''"),
+              1);
 }
 
 // The report reaches the user first; a register that cannot take it is an error of its own.
@@ -159,6 +194,9 @@ TEST_F(ZalkScoreRegister, UsageErrors) {
              "--cases --csv",
              "--history K 20",
              "--delete-case K --notes x",
+             "--delete-case K", // no reason
+             "--delete-case K --reason ' '",
+             "--reason why 20 30",
              "--json 20 30",
              "--csv --keep",
          }) {
@@ -167,37 +205,6 @@ TEST_F(ZalkScoreRegister, UsageErrors) {
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(registerFile()));
-}
-
-// Runs SQL on a file as another SQLite program would; SQLite's result code.
-int executeSql(const std::string &file, const std::string &sql) {
-    sqlite3 *db = nullptr;
-    int code =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code == SQLITE_OK)
-        code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return code;
-}
-
-// One integer a query on the file gives (-1 if none).
-long long queried(const std::string &file, const std::string &sql) {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *row = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &row, nullptr) == SQLITE_OK &&
-        sqlite3_step(row) == SQLITE_ROW)
-        value = sqlite3_column_int64(row, 0);
-    sqlite3_finalize(row);
-    sqlite3_close(db);
-    return value;
-}
-
-void overwrite(const std::string &file, std::streamoff at, std::size_t count) {
-    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-    bytes.seekp(at);
-    bytes << std::string(count, '\x5a');
 }
 
 // The last 1 KiB of a page in the middle of the file (where a page keeps its records)
@@ -221,7 +228,8 @@ TEST_F(ZalkScoreRegister, ADamagedRegisterIsNeverWrittenTo) {
             static_cast<std::streamoff>(std::filesystem::file_size(registerFile()) / 4096);
         overwrite(registerFile(), (pages / 2) * 4096 - 1024, 1024);
         const std::string before = readWholeFile(registerFile());
-        for (const std::string command : {"--keep --case D-2 20 30", "--delete-case D-1"}) {
+        for (const std::string command :
+             {"--keep --case D-2 20 30", "--delete-case D-1 --reason mistake"}) {
             const ProcessResult r = run(command);
             EXPECT_EQ(r.status, 3) << rows << " " << command;
             EXPECT_NE(r.err.find("is damaged"), std::string::npos) << command << "\n" << r.err;
@@ -385,7 +393,7 @@ TEST_F(ZalkScoreRegister, AnIdentifierInAnyFormAndLetterCaseIsOneCase) {
         EXPECT_EQ(r.out.rfind(found + ":", 0), 0u) << prefix << "\n" << r.out;
     }
     EXPECT_EQ(run("--history 'josé' --csv").status, 0);
-    ASSERT_EQ(run("--delete-case 'ÆRØ-7'").status, 0);
+    ASSERT_EQ(run("--delete-case 'ÆRØ-7' --reason duplicate").status, 0);
     EXPECT_EQ(run("--cases").out.find("Ærø"), std::string::npos);
 }
 

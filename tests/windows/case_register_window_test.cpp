@@ -239,6 +239,9 @@ void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() 
         QTest::keyClicks(typed, "anna-");
         QVERIFY(!ok->isEnabled());
         QTest::keyClicks(typed, "1");
+        QVERIFY(!ok->isEnabled()); // a deletion needs its reason
+        QTest::keyClicks(confirm->findChild<QLineEdit *>("txtDeletionReason"), "asked by Anna");
+        QTest::keyClicks(confirm->findChild<QLineEdit *>("txtDeletionExaminer"), "Dr Ko");
         QVERIFY(ok->isEnabled());
         ok->click();
     });
@@ -246,6 +249,7 @@ void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() 
     QVERIFY(visitsIn(w.registerPath(), "ANNA-1").empty());
     QCOMPARE(list->count(), 0);
     QVERIFY(!FileBytes(w.registerPath()).contains("ANNA-1"));
+    QVERIFY(FileBytes(w.registerPath()).contains("asked by Anna"));
     QCOMPARE(visitsIn(w.registerPath(), "BEN-2").size(), 1u);
 }
 
@@ -324,7 +328,7 @@ void CaseRegisterWindowTest::aCaseDeletedElsewhereIsNeitherOpenedNorExported() {
     QCOMPARE(table->rowCount(), 1);
     auto elsewhere = CaseRegister::Open(w.registerPath(), CaseRegister::Missing::Fail);
     QVERIFY(elsewhere.ok());
-    QVERIFY(elsewhere.value()->deleteCase("GONE-1").ok());
+    QVERIFY(elsewhere.value()->deleteCase("GONE-1", {"test", ""}).ok());
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {

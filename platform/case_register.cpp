@@ -125,6 +125,18 @@ const std::vector<const char *> &SchemaSteps() {
              reason TEXT NOT NULL,
              visits INTEGER NOT NULL);
            CREATE TABLE deletion_gate(opened INTEGER NOT NULL);
+           CREATE TABLE move_gate(visit_id INTEGER NOT NULL);
+           DROP TRIGGER visits_never_change;
+           CREATE TRIGGER visits_never_change BEFORE UPDATE OF id, kept_at, scored_at,
+               program_version, retrospective, prospective, t_retrospective,
+               lower_retrospective, upper_retrospective, t_prospective, lower_prospective,
+               upper_prospective, t_total, lower_total, upper_total, p_two_tailed, p_one_tailed,
+               abnormal_absolute, abnormal_directional ON visits
+             BEGIN SELECT RAISE(ABORT, 'a kept visit is never changed'); END;
+           CREATE TRIGGER visits_move_only_when_corrected BEFORE UPDATE OF case_ref ON visits
+             WHEN NOT EXISTS (SELECT 1 FROM move_gate WHERE visit_id = OLD.id)
+             BEGIN SELECT RAISE(ABORT, 'a kept visit moves only when its case identifier is
+                                        corrected'); END;
            CREATE TRIGGER cases_never_replaced BEFORE INSERT ON cases
              WHEN EXISTS (SELECT 1 FROM cases WHERE id = NEW.id OR case_key = NEW.case_key)
              BEGIN SELECT RAISE(ABORT, 'a case is never replaced'); END;
@@ -816,19 +828,26 @@ Result<std::vector<CaseVisit>> CaseRegister::visitsOf(const std::string &caseId)
 }
 
 Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change) {
-    if (TrimmedDetail(change.reason).empty())
-        return Outcome::Failed("A revision needs its reason: it is kept with it.");
-    const std::string madeAt = utcNow();
     WriteTransaction transaction(db_);
     if (transaction.begun() != SQLITE_OK)
         return Outcome::Failed(failure(db_, transaction.begun(), path_));
     if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
         return sound;
+    if (const Outcome revised = addRevision(visitId, change); !revised.ok())
+        return revised;
+    if (const int code = transaction.commit(); code != SQLITE_OK)
+        return Outcome::Failed(failure(db_, code, path_));
+    return Outcome::Done();
+}
+
+Outcome CaseRegister::addRevision(std::int64_t visitId, const VisitChange &change) {
+    if (TrimmedDetail(change.reason).empty())
+        return Outcome::Failed("A revision needs its reason: it is kept with it.");
     Statement add(db_, R"(INSERT INTO revisions(visit_id, number, made_at, reason, informant,
           relationship, date_of_birth, assessed_on, examiner, notes, report, account)
         SELECT ?1, max(number) + 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11
         FROM revisions WHERE visit_id = ?1 HAVING count(*) > 0)");
-    add.bind(1, visitId).bind(2, madeAt).bind(3, TrimmedDetail(change.reason));
+    add.bind(1, visitId).bind(2, utcNow()).bind(3, TrimmedDetail(change.reason));
     bindChangeable(add, 4, change.details, change.notes, change.reportLines);
     add.bind(11, AccountName());
     int code = add.step();
@@ -838,6 +857,53 @@ Outcome CaseRegister::revise(std::int64_t visitId, const VisitChange &change) {
         return Outcome::Failed("The visit to change is no longer in the case register.");
     if ((code = noteInformant(db_, visitId, change.details.informantName)) != SQLITE_DONE)
         return Outcome::Failed(failure(db_, code, path_));
+    return Outcome::Done();
+}
+
+Outcome CaseRegister::moveVisit(std::int64_t visitId, const VisitChange &change) {
+    const std::string toKey = CaseKey(change.details.caseId);
+    WriteTransaction transaction(db_);
+    if (transaction.begun() != SQLITE_OK)
+        return Outcome::Failed(failure(db_, transaction.begun(), path_));
+    if (const Outcome sound = checkBeforeWriting(db_, path_); !sound.ok())
+        return sound;
+    Statement from(db_, "SELECT case_ref FROM visits WHERE id = ?1");
+    int code = from.bind(1, visitId).step();
+    if (code == SQLITE_DONE)
+        return Outcome::Failed("The visit to move is no longer in the case register.");
+    if (code != SQLITE_ROW)
+        return Outcome::Failed(failure(db_, code, path_));
+    const std::int64_t earlierCase = from.integer(0);
+    Statement addCase(db_, R"(INSERT INTO cases(case_id, case_key) SELECT ?1, ?2
+                              WHERE NOT EXISTS (SELECT 1 FROM cases WHERE case_key = ?2))");
+    Statement move(db_, "UPDATE visits SET case_ref = (SELECT id FROM cases WHERE case_key = ?1) "
+                        "WHERE id = ?2");
+    Statement openGate(db_, "INSERT INTO move_gate(visit_id) VALUES(?1)");
+    if ((code = addCase.bind(1, ComposedText(change.details.caseId)).bind(2, toKey).step()) !=
+            SQLITE_DONE ||
+        (code = openGate.bind(1, visitId).step()) != SQLITE_DONE ||
+        (code = move.bind(1, toKey).bind(2, visitId).step()) != SQLITE_DONE ||
+        (code = execute(db_, "DELETE FROM move_gate")) != SQLITE_OK)
+        return Outcome::Failed(failure(db_, code, path_));
+    // The move is a revision of the visit like any other: when, by whom and why.
+    if (const Outcome revised = addRevision(visitId, change); !revised.ok())
+        return revised;
+    // A case left without visits was only the mistyped identifier: it goes, with its record.
+    Statement left(db_, "SELECT count(*) FROM visits WHERE case_ref = ?1");
+    if ((code = left.bind(1, earlierCase).step()) != SQLITE_ROW)
+        return Outcome::Failed(failure(db_, code, path_));
+    if (left.integer(0) == 0) {
+        Statement erase(db_, "DELETE FROM cases WHERE id = ?1");
+        Statement record(db_, R"(INSERT INTO deletions(deleted_at, account, examiner, reason,
+                                   visits) VALUES(?1, ?2, ?3, ?4, 0))");
+        record.bind(1, utcNow()).bind(2, AccountName()).bind(3, change.details.examiner);
+        record.bind(4, std::string("its only visit moved to the corrected identifier"));
+        if ((code = execute(db_, "INSERT INTO deletion_gate VALUES(1)")) != SQLITE_OK ||
+            (code = erase.bind(1, earlierCase).step()) != SQLITE_DONE ||
+            (code = execute(db_, "DELETE FROM deletion_gate")) != SQLITE_OK ||
+            (code = record.step()) != SQLITE_DONE)
+            return Outcome::Failed(failure(db_, code, path_));
+    }
     if ((code = transaction.commit()) != SQLITE_OK)
         return Outcome::Failed(failure(db_, code, path_));
     return Outcome::Done();

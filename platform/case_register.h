@@ -34,8 +34,8 @@ struct CaseEntry {
     std::string lastDate;
 };
 
-// A change to a kept visit: its details (the case identifier stays), notes and report text as
-// they are to read from now on, and why (required).
+// A change to a kept visit: its details (the case identifier stays but for a move), notes and
+// report text as they are to read from now on, and why (required).
 struct VisitChange {
     CaseDetails details;
     std::vector<std::string> notes;
@@ -97,6 +97,11 @@ class CaseRegister {
     // Adds a revision to a kept visit; fails without a reason.
     Outcome revise(std::int64_t visitId, const VisitChange &change);
 
+    // Moves a kept visit to the case `change` names (its identifier corrected), as a revision
+    // with `change`'s details and reason. A case the move leaves without visits goes, with a
+    // record of its deletion.
+    Outcome moveVisit(std::int64_t visitId, const VisitChange &change);
+
     // Erases a case and all its visits, and rewrites the file so that nothing of them is left;
     // a record of the deletion stays. Fails without a reason.
     Outcome deleteCase(const std::string &caseId, const CaseDeletion &why);
@@ -112,6 +117,8 @@ class CaseRegister {
     CaseRegister(QString path, sqlite3 *db) : path_(std::move(path)), db_(db) {}
     static Result<std::unique_ptr<CaseRegister>> openForReading(const QString &path);
     static Outcome noRegisterYet(const QString &path);
+    // Inside a write: the visit's next revision.
+    Outcome addRevision(std::int64_t visitId, const VisitChange &change);
     // `sql` with its {key} placeholders as this register's version has them.
     std::string keyed(std::string sql) const;
     QString path_;

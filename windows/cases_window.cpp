@@ -236,19 +236,23 @@ void CasesWindow::txtFindCaseChange() {
         auto *item = new QListWidgetItem(listing(entries[i]), lstCases);
         item->setData(Qt::UserRole, QString::fromStdString(entries[i].caseId));
     }
-    statusLine_->setText(
-        entries.size() > std::size_t(CasesListed)
-            ? QStringLiteral("The first %1 cases; type more to narrow the list.").arg(CasesListed)
-            : QString());
     if (lstCases->count() > 0)
         lstCases->setCurrentRow(0);
     else
         showCase({});
+    statusLine_->setText(
+        entries.size() > std::size_t(CasesListed)
+            ? QStringLiteral("The first %1 cases; type more to narrow the list.").arg(CasesListed)
+            : QString());
 }
 
 void CasesWindow::lstCasesChange() {
     const QListWidgetItem *item = lstCases->currentItem();
-    showCase(item ? item->data(Qt::UserRole).toString().toStdString() : std::string());
+    const std::string chosen = item ? item->data(Qt::UserRole).toString().toStdString() : "";
+    // What the line said was of the case shown before ("exported to ..."): it goes with it.
+    if (chosen != caseId_)
+        statusLine_->clear();
+    showCase(chosen);
 }
 
 void CasesWindow::showCase(const std::string &caseId) {

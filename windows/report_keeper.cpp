@@ -1,5 +1,6 @@
 #include "report_keeper.h"
 
+#include "case_key.h"
 #include "native_path.h"
 #include "program_version.h"
 #include "report_document.h"
@@ -67,7 +68,8 @@ Result<CaseRegister *> ReportKeeper::openRegister(CaseRegister::Missing missing)
     return register_.get();
 }
 
-Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &section) {
+Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &section,
+                                       const MoveQuestion &moveToCaseNow) {
     if (index >= reports_.size() || section.details.caseId.empty() || !turnedOn())
         return std::string();
     KeptReport &report = reports_[index];
@@ -77,22 +79,28 @@ Result<std::string> ReportKeeper::keep(std::size_t index, const ReportSection &s
     if (!opened.ok())
         return opened.outcome();
     const std::string &caseId = section.details.caseId;
-    if (report.visitId != 0 && report.keptDetails.caseId == caseId) {
+    const std::string earlierCase = report.visitId != 0 ? report.keptDetails.caseId : "";
+    // The same case in another letter case or form is the same case: a revision.
+    const bool sameCase = report.visitId != 0 && CaseKey(earlierCase) == CaseKey(caseId);
+    if (sameCase || (report.visitId != 0 && moveToCaseNow(earlierCase, caseId))) {
         const VisitChange change{section.details, report.notes, section.lines,
-                                 "case details changed"};
-        if (const Outcome revised = opened.value()->revise(report.visitId, change); !revised.ok())
-            return revised;
+                                 sameCase ? "case details changed" : "case identifier corrected"};
+        if (const Outcome changed = sameCase ? opened.value()->revise(report.visitId, change)
+                                             : opened.value()->moveVisit(report.visitId, change);
+            !changed.ok())
+            return changed;
         report.keptDetails = section.details;
-        return "The visit of " + caseId + " in the case register has a new revision.";
+        return sameCase ? "The visit of " + caseId + " in the case register has a new revision."
+                        : "The visit kept under " + earlierCase + " is now a visit of " + caseId +
+                              " in the case register.";
     }
-    // A first keep, or the report given to another case: a visit of that case.
+    // A first keep, or the report given to another case as well: a visit of that case.
     VisitToKeep visit{
         section.details, report.notes,  report.retrospective,        report.prospective,
         section.scores,  section.lines, std::string(ProgramVersion), section.scoredAt};
     const Result<std::int64_t> kept = opened.value()->keep(visit);
     if (!kept.ok())
         return kept.outcome();
-    const std::string earlierCase = report.visitId != 0 ? report.keptDetails.caseId : "";
     report.visitId = kept.value();
     report.keptDetails = section.details;
     return "Kept in the case register as a visit of " + caseId +

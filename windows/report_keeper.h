@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,10 +31,17 @@ class ReportKeeper {
                    const std::vector<std::string> &notes);
     void clear() { reports_.clear(); }
 
+    // Asked when a kept report's case identifier changes: true moves its visit to the case now
+    // named (the identifier was mistyped), false keeps it under both.
+    using MoveQuestion =
+        std::function<bool(const std::string &earlierCase, const std::string &caseNow)>;
+
     // Keeps report `index` (as `section` now has it) when keeping is on and it has a case
-    // identifier; a report kept before gains a revision when its details changed. What was
-    // done, in words for the status line; nothing when there was nothing to do.
-    Result<std::string> keep(std::size_t index, const ReportSection &section);
+    // identifier; a report kept before gains a revision when its details changed, and its visit
+    // moves to another case or is kept under both as `moveToCaseNow` answers. What was done, in
+    // words for the status line; nothing when there was nothing to do.
+    Result<std::string> keep(std::size_t index, const ReportSection &section,
+                             const MoveQuestion &moveToCaseNow);
 
     // The register, opened (and made) when first needed; nothing after saying why.
     Result<CaseRegister *>

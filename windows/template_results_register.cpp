@@ -46,7 +46,16 @@ void TfrmTemplateResults::mnuKeepInRegisterClick(bool on) {
 }
 
 void TfrmTemplateResults::keepReport(std::size_t index) {
-    const Result<std::string> kept = keeper_.keep(index, sections_->computed()[index]);
+    // A changed identifier is most often a corrected one: moving the visit is the default.
+    const auto moveToCaseNow = [this](const std::string &earlierCase, const std::string &caseNow) {
+        return dialogs_.confirm("This report was kept as a visit of " + earlierCase +
+                                    ".\rMove that visit to " + caseNow +
+                                    "?\r\rYes moves it (the identifier was mistyped); No keeps "
+                                    "it under both cases.",
+                                Dialogs::Default::Yes);
+    };
+    const Result<std::string> kept =
+        keeper_.keep(index, sections_->computed()[index], moveToCaseNow);
     if (Succeeded(dialogs_, kept.outcome()) && !kept.value().empty())
         ShowStatus(statusLine_, ToQString(kept.value()));
 }

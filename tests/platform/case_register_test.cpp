@@ -252,7 +252,7 @@ void CaseRegisterTest::aChangeIsANewRevisionAndNothingIsChangedInPlace() {
     // Not even another program may change, replace or delete a kept row, or rename a case.
     for (const char *change :
          {"UPDATE visits SET t_total = 99", "UPDATE revisions SET notes = 'x'",
-          "UPDATE cases SET case_id = 'R-100'",
+          "UPDATE cases SET case_id = 'R-100'", "UPDATE visits SET case_ref = case_ref + 1",
           "INSERT OR REPLACE INTO revisions SELECT * FROM revisions WHERE number = 1",
           "INSERT OR REPLACE INTO visits SELECT * FROM visits", "DELETE FROM revisions",
           "DELETE FROM visits", "DELETE FROM cases"})

@@ -163,13 +163,36 @@ void CaseRegisterWindowTest::aReportGivenACaseIsKeptAndAChangedCaseIsARevision()
     // Each keep is told in the status line, and so is an identifier changed after a keep.
     auto *status = w.results->findChild<QLabel *>("statusLine");
     QCOMPARE(status->text(), QString("The visit of R-1 in the case register has a new revision."));
+
+    // A corrected identifier moves the visit (the question's default), with a revision saying
+    // so; another letter case is the same case; No keeps the visit under both.
+    w.dialogs.answers = {true, false};
     giveCase(w, "R-100", "1950-06-01", "2026-03-02");
-    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-100; the visit "
-                                     "kept under R-1 stays there."));
+    QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Confirm).back(),
+             std::string("This report was kept as a visit of R-1.\rMove that visit to R-100?\r\r"
+                         "Yes moves it (the identifier was mistyped); No keeps it under both "
+                         "cases."));
+    QCOMPARE(w.dialogs.confirmDefaults.back(), Dialogs::Default::Yes);
+    QCOMPARE(status->text(), QString("The visit kept under R-1 is now a visit of R-100 in the "
+                                     "case register."));
+    QVERIFY(visitsIn(w.registerPath(), "R-1").empty());
+    visits = visitsIn(w.registerPath(), "R-100");
+    QCOMPARE(visits.size(), 1u);
+    QCOMPARE(visits.front().current().reason, std::string("case identifier corrected"));
+    QCOMPARE(visits.front().revisions.size(), 3u);
+    const std::size_t asked = w.dialogs.texts(RecordingDialogs::Kind::Confirm).size();
+    giveCase(w, "r-100", "1950-06-01", "2026-03-02");
+    QCOMPARE(w.dialogs.texts(RecordingDialogs::Kind::Confirm).size(), asked);
+    QCOMPARE(visitsIn(w.registerPath(), "R-100").front().revisions.size(), 4u);
+    giveCase(w, "R-200", "1950-06-01", "2026-03-02");
+    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-200; the visit "
+                                     "kept under r-100 stays there."));
+    QCOMPARE(visitsIn(w.registerPath(), "R-100").size(), 1u);
+    QCOMPARE(visitsIn(w.registerPath(), "R-200").size(), 1u);
     computeAgain(w, "31", "9");
     QCOMPARE(status->text(), QString()); // no case yet: nothing kept, nothing said
-    giveCase(w, "R-100");
-    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-100."));
+    giveCase(w, "R-300");
+    QCOMPARE(status->text(), QString("Kept in the case register as a visit of R-300."));
 }
 
 void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() {
@@ -231,6 +254,15 @@ void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() 
              QByteArray::fromStdString(CaseHistoryJson("ANNA-1", visits)));
     QVERIFY(FileBytes(w.folder.filePath("anna.pdf")).startsWith("%PDF-"));
     QVERIFY(w.dialogs.texts(RecordingDialogs::Kind::Error).empty());
+    // What the status line says of one case goes when another is shown.
+    auto *status = cases->findChild<QLabel *>("statusLine");
+    QVERIFY(status->text().startsWith("Case document exported to "));
+    find->clear();
+    QCOMPARE(list->count(), 2);
+    list->setCurrentRow(1);
+    QVERIFY(list->currentItem()->text().startsWith("BEN-2"));
+    QCOMPARE(status->text(), QString());
+    list->setCurrentRow(0);
 
     // Deleted only once its identifier is typed in full, in any letter case.
     WhenDialogOpens<QDialog>([](QDialog *confirm) {
@@ -247,7 +279,9 @@ void CaseRegisterWindowTest::theCasesWindowFindsShowsRevisesExportsAndDeletes() 
     });
     cases->findChild<QPushButton *>("cmdDeleteCase")->click();
     QVERIFY(visitsIn(w.registerPath(), "ANNA-1").empty());
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().startsWith("BEN-2"));
+    QCOMPARE(status->text(), QString("Case ANNA-1 deleted."));
     QVERIFY(!FileBytes(w.registerPath()).contains("ANNA-1"));
     QVERIFY(FileBytes(w.registerPath()).contains("asked by Anna"));
     QCOMPARE(visitsIn(w.registerPath(), "BEN-2").size(), 1u);

@@ -2,6 +2,7 @@
 // case with 20 visits). Keeping a visit (its fsync included), finding cases by a prefix, opening
 // a case with its chart drawn, and the whole Cases window opened and drawn.
 #include "case_chart.h"
+#include "case_key.h"
 #include "case_register.h"
 #include "cases_window.h"
 #include "recording_dialogs.h"
@@ -32,9 +33,14 @@ std::string caseName(int n) {
     return name;
 }
 
+// Every fourth case's informant is named in Cyrillic.
+std::string informantOf(const std::string &caseId) {
+    return (caseId.back() % 4 == 0 ? "Ольга of " : "Informant of ") + caseId;
+}
+
 VisitToKeep visitOf(const std::string &caseId, int retrospective, int prospective) {
     VisitToKeep visit;
-    visit.details = {caseId,      "Informant of " + caseId, "spouse", "2025-03-14", "Dr Ode",
+    visit.details = {caseId,      informantOf(caseId), "spouse", "2025-03-14", "Dr Ode",
                      "1950-06-01"};
     visit.notes = {"kept by the benchmark"};
     visit.retrospective = std::to_string(retrospective);
@@ -55,7 +61,8 @@ void fill(sqlite3 *db) {
     sqlite3_stmt *addCase = nullptr;
     sqlite3_stmt *addVisit = nullptr;
     sqlite3_stmt *addRevision = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO cases(case_id) VALUES(?1)", -1, &addCase, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO cases(case_id, case_key) VALUES(?1, ?2)", -1, &addCase,
+                       nullptr);
     sqlite3_prepare_v2(db, R"(INSERT INTO visits(case_ref, kept_at, scored_at, program_version,
         retrospective, prospective, t_retrospective, lower_retrospective, upper_retrospective,
         t_prospective, lower_prospective, upper_prospective, t_total, lower_total, upper_total,
@@ -68,6 +75,7 @@ void fill(sqlite3 *db) {
                        -1, &addRevision, nullptr);
     for (int c = 0; c < CaseCount; ++c) {
         sqlite3_bind_text(addCase, 1, caseName(c).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(addCase, 2, CaseKey(caseName(c)).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(addCase);
         sqlite3_reset(addCase);
     }
@@ -97,8 +105,11 @@ void fill(sqlite3 *db) {
     }
     for (sqlite3_stmt *statement : {addCase, addVisit, addRevision})
         sqlite3_finalize(statement);
-    sqlite3_exec(db, R"(INSERT OR IGNORE INTO case_informants(case_ref, informant)
-                        SELECT v.case_ref, r.informant FROM revisions r
+    // The informants' keys are their lower case: the names are ASCII but for the Cyrillic
+    // ones, which are written in lower case already past their first letter.
+    sqlite3_exec(db, R"(INSERT OR IGNORE INTO case_informants(case_ref, informant, informant_key)
+                        SELECT v.case_ref, r.informant,
+                               replace(lower(r.informant), 'О', 'о') FROM revisions r
                         JOIN visits v ON v.id = r.visit_id)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -131,16 +142,24 @@ void BM_KeepVisit(benchmark::State &state) {
 }
 BENCHMARK(BM_KeepVisit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// What the first write of a day costs a large register (and the desktop when it opens it).
+void BM_CheckForDamage(benchmark::State &state) {
+    CaseRegister &reg = openRegister();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reg.check().ok());
+}
+BENCHMARK(BM_CheckForDamage)->Unit(benchmark::kMillisecond);
+
 void BM_FindByPrefix(benchmark::State &state) {
     CaseRegister &reg = openRegister();
-    // A narrow identifier prefix; an informant's prefix half the cases share; one letter that
-    // starts every informant.
-    const char *const prefixes[] = {"c-0004", "informant of c-1", "i"};
+    // A narrow identifier prefix; an informant's prefix half the cases share; an informant's
+    // prefix in another script and letter case; one letter that starts most informants.
+    const char *const prefixes[] = {"c-0004", "informant of c-1", "ОЛЬГА OF C-1", "i"};
     const std::string prefix = prefixes[state.range(0)];
     for (auto _ : state)
         benchmark::DoNotOptimize(reg.find(prefix, CasesListed + 1).value().size());
 }
-BENCHMARK(BM_FindByPrefix)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindByPrefix)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCaseAndDrawChart(benchmark::State &state) {
     CaseRegister &reg = openRegister();

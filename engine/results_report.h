@@ -27,6 +27,9 @@ struct ReportField {
 // What one report reads of the worksheet, taken when Compute runs.
 struct ReportWorksheet {
     std::vector<std::string> notes; // the notes field's lines as it shows them
+    // The notes as typed, a line each where the user ended one: what is kept of them, the same
+    // at any width of the field.
+    std::vector<std::string> typedNotes;
     std::string notesCaption{NotesCaption};
     std::array<ReportField, InputFieldCount> fields;
     bool useItemGrid = false;

@@ -242,6 +242,10 @@ ReportWorksheet TfrmTemplate::reportWorksheet() const {
     for (int k = 0; k < InputFieldCount; ++k)
         texts[k] = inputFields_[k]->text().toStdString();
     ReportWorksheet report = WorksheetForReport(settings_, notes, texts);
+    const QString typed = memoComments->toPlainText();
+    if (!typed.isEmpty())
+        for (const QString &line : typed.split(QLatin1Char('\n')))
+            report.typedNotes.push_back(line.toStdString());
     report.gridCells = grid_->cells();
     report.matrixOrder = matrix_.order();
     report.matrix = matrix_.values();

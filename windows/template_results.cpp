@@ -209,7 +209,7 @@ void TfrmTemplateResults::AppendResultsReport(const ReportWorksheet &worksheet,
     const int reportStart = memoResults->appendReport(
         static_cast<int>(sections_->computed().size()), ToQString(ComputedText(section)));
     sections_->add(std::move(section));
-    keeper_.addReport(worksheet.fields[0].text, worksheet.fields[1].text, worksheet.notes);
+    keeper_.addReport(worksheet.fields[0].text, worksheet.fields[1].text, worksheet.typedNotes);
     showFromTop(reportStart);
     keepReport(sections_->computed().size() - 1);
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace zalk;
@@ -146,12 +148,18 @@ void CaseRegisterWindowTest::nothingIsKeptUntilTheUserTurnsKeepingOnAfterReading
 
 void CaseRegisterWindowTest::aReportGivenACaseIsKeptAndAChangedCaseIsARevision() {
     ProgramWindows w;
+    const std::string Note(160, 'n'); // wider than the notes box: shown as several lines
+    auto *notes = w.worksheet->findChild<QPlainTextEdit *>("memoComments");
+    notes->setPlainText(QString::fromStdString(Note) + "\nsecond line");
+    QVERIFY(notes->document()->firstBlock().layout()->lineCount() > 1);
     w.compute("20", "30");
     turnKeepingOn(w);
     QVERIFY(!QFile::exists(w.registerPath()) || visitsIn(w.registerPath(), "R-1").empty());
     giveCase(w, "R-1", "1950-06-01", "2026-03-01");
     std::vector<CaseVisit> visits = visitsIn(w.registerPath(), "R-1");
     QCOMPARE(visits.size(), 1u);
+    // The notes are kept as typed, not as the notes box wrapped them.
+    QCOMPARE(visits.front().current().notes, std::vector<std::string>({Note, "second line"}));
     QCOMPARE(visits.front().current().details.assessedOn, std::string("2026-03-01"));
     giveCase(w, "R-1", "1950-06-01", "2026-03-02");
     visits = visitsIn(w.registerPath(), "R-1");

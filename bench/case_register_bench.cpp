@@ -40,8 +40,7 @@ std::string informantOf(const std::string &caseId) {
 
 VisitToKeep visitOf(const std::string &caseId, int retrospective, int prospective) {
     VisitToKeep visit;
-    visit.details = {caseId,      informantOf(caseId), "spouse", "2025-03-14", "Dr Ode",
-                     "1950-06-01"};
+    visit.details = {caseId, informantOf(caseId), "spouse", "2025-03-14", "Dr Ode", "1950-06-01"};
     visit.notes = {"kept by the benchmark"};
     visit.retrospective = std::to_string(retrospective);
     visit.prospective = std::to_string(prospective);

@@ -17,6 +17,7 @@ packages=(
   clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen
   chromium firefox-esr
   xvfb xauth x11-utils xdotool openbox
+  dbus at-spi2-core
 )
 # Node.js for the page's tests: Debian's, unless the machine has one already.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

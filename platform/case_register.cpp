@@ -1,6 +1,7 @@
 #include "case_register.h"
 
 #include "case_key.h"
+#include "local_time.h"
 #include "native_path.h"
 #include "program_folder.h"
 
@@ -12,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
@@ -452,15 +452,7 @@ std::string LocalTimeOf(const std::string &stored) {
     const QDateTime utc = QDateTime::fromString(QString::fromStdString(stored), Qt::ISODate);
     if (!utc.isValid() || utc.timeSpec() != Qt::UTC)
         return stored;
-    const QDateTime local = utc.toLocalTime();
-    const int offset = local.offsetFromUtc() / 60;
-    const int magnitude = std::abs(offset);
-    return (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) +
-            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-            QStringLiteral("%1:%2")
-                .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-                .arg(magnitude % 60, 2, 10, QLatin1Char('0')))
-        .toStdString();
+    return LocalTimeWithOffset(utc, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
 
 // A time as the register stores it: UTC to the second, "2026-12-18T11:47:30Z".

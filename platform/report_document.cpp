@@ -1,6 +1,7 @@
 #include "report_document.h"
 
 #include "document_text.h"
+#include "local_time.h"
 #include "native_path.h"
 #include "program_config.h"
 #include "qt_text.h"
@@ -514,14 +515,7 @@ QString CharactersWithoutGlyph(const std::vector<ReportSection> &sections) {
 }
 
 std::string ScoringTimeNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const int offset = now.offsetFromUtc() / 60;
-    const int magnitude = std::abs(offset);
-    return (now.toString(QStringLiteral("yyyy-MM-dd HH:mm ")) +
-            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-            QStringLiteral("%1:%2")
-                .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-                .arg(magnitude % 60, 2, 10, QLatin1Char('0')))
+    return LocalTimeWithOffset(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm"))
         .toStdString();
 }
 

@@ -880,6 +880,12 @@ Outcome CaseRegister::moveVisit(std::int64_t visitId, const VisitChange &change)
     // The move is a revision of the visit like any other: when, by whom and why.
     if (const Outcome revised = addRevision(visitId, change); !revised.ok())
         return revised;
+    // The case left behind is found no more by an informant only the moved visit had.
+    Statement forget(db_, R"(DELETE FROM case_informants WHERE case_ref = ?1
+                               AND informant NOT IN (SELECT r.informant FROM revisions r
+                                 JOIN visits v ON v.id = r.visit_id WHERE v.case_ref = ?1))");
+    if ((code = forget.bind(1, earlierCase).step()) != SQLITE_DONE)
+        return Outcome::Failed(failure(db_, code, path_));
     // A case left without visits was only the mistyped identifier: it goes, with its record.
     Statement left(db_, "SELECT count(*) FROM visits WHERE case_ref = ?1");
     if ((code = left.bind(1, earlierCase).step()) != SQLITE_ROW)

@@ -296,6 +296,23 @@ void CaseRegisterTest::casesAreFoundByIdentifierOrInformantPrefix() {
             ids.push_back(entry.caseId);
         QVERIFY2(ids == c.found, c.prefix.c_str());
     }
+    // A visit moved to its corrected case takes its informant along; moved back, it brings it
+    // back, and the case it leaves empty goes.
+    const CaseVisit dora = reg->visitsOf("K-1").value().back();
+    QCOMPARE(dora.current().details.informantName, std::string("Dora Berg"));
+    VisitChange moved{dora.current().details, dora.current().notes, dora.current().reportLines,
+                      "case identifier corrected"};
+    moved.details.caseId = "K-9";
+    QVERIFY(reg->moveVisit(dora.id, moved).ok());
+    const auto foundDora = reg->find("dora", 10).value();
+    QCOMPARE(foundDora.size(), 1u);
+    QCOMPARE(foundDora.front().caseId, std::string("K-9"));
+    QCOMPARE(reg->find("anna", 10).value().front().caseId, std::string("K-1"));
+    moved.details.caseId = "K-1";
+    moved.reason = "moved back";
+    QVERIFY(reg->moveVisit(dora.id, moved).ok());
+    QVERIFY(reg->visitsOf("K-9").value().empty());
+    QCOMPARE(reg->find("dora", 10).value().front().caseId, std::string("K-1"));
     const CaseEntry k1 = reg->find("K-1", 1).value().front();
     QCOMPARE(k1.visits, 2);
     QCOMPARE(k1.lastDate, std::string("2026-01-02"));

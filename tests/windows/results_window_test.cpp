@@ -466,8 +466,11 @@ void ResultsWindowTest::aSaveCancelledDuringItsSyncKeepsTheEarlierFile() {
     const QString path = w.folder.filePath("results.txt");
     WriteBytes(path, "old results");
     w.saveDialog.answers = {path};
+    // Escape as the dialog takes it once it is up (a busy machine may show it before the window
+    // system makes it the active window).
     whenWriteProgressIsShown([](QProgressDialog &progress) {
-        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QTest::keyClick(&progress, Qt::Key_Escape);
     });
     {
         const SlowSync slow;
